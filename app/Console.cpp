@@ -1,0 +1,5 @@
+#include "app/Console.h"
+
+#include <iostream>
+
+void printLine(const std::string& line) { std::cout << line << std::endl; }

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "demo/DemoBlock.h"
+
+class BinaryFile;
+class CameraScript;
+
+// A loaded demo: its blocks in file order and the playback cursor that live
+// editing moves between the first and the last playable block.
+class Demo {
+public:
+    // Reads a demo file, printing the loader's lines. False when the file
+    // cannot be opened or holds three blocks or fewer.
+    bool load(const std::string& path);
+    // The same from an open file (or bytes in memory).
+    bool load(BinaryFile& file);
+    // Writes the demo, re-encoding every block; an existing file is replaced
+    // only once the whole demo has been written.
+    bool save(const std::string& path);
+
+    // Builds outputDemo from this demo and the camera path; always true.
+    bool generateOutput(CameraScript& script, Demo& outputDemo) const;
+
+    // Playback cursor.
+    DemoBlock& currentBlock() { return blocks[static_cast<size_t>(cursor)]; }
+    void markStart() { startIndex = cursor; }
+    float startTime() const;
+    float endTime() const;
+    void advance(int32_t& speed, float& time, bool skipRepeats);
+    void stepForward(int32_t& speed, bool skipRepeats);
+    void stepBack(int32_t& speed, bool skipRepeats);
+    void seek(float time);
+
+    std::vector<DemoBlock> blocks;
+    int32_t cursor = 0;
+    int32_t startIndex = 0;
+    int32_t endIndex = 0;
+
+private:
+    void readBlocks(BinaryFile& file);
+    void placeBounds();
+};

@@ -1,0 +1,81 @@
+#include "demo/DemoBlock.h"
+
+#include <cstring>
+
+#include "demo/BinaryFile.h"
+#include "demo/TextError.h"
+#include "messages/parseMessage.h"
+
+namespace {
+constexpr int64_t ANGLE_BYTES = 12;
+}
+
+DemoBlock::DemoBlock() : MessageBuffer(SPARE_BYTES) {}
+
+DemoBlock::DemoBlock(BinaryFile& file) : MessageBuffer(0) {
+    int32_t size = 0;
+    if (!file.read(&size, sizeof size)) throw TextError("Failed to read block size");
+    if (size == 0) throw TextError("Total size of block is 0");
+    // A size the rest of the file cannot hold is never allocated or read.
+    const int64_t rest = file.remaining();
+    if (rest < ANGLE_BYTES) throw TextError("Failed to read camera angles");
+    if (size < 0 || size > rest - ANGLE_BYTES) throw TextError("Failed to read data");
+
+    reserve(size + SPARE_BYTES);
+    length = size;
+    if (!file.read(viewAngles, sizeof viewAngles)) throw TextError("Failed to read camera angles");
+    if (!file.read(storage.data(), static_cast<size_t>(size))) throw TextError("Failed to read data");
+    parseMessages();
+}
+
+DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3])
+    : MessageBuffer(count + SPARE_BYTES) {
+    if (count > 0) std::memcpy(storage.data(), bytes, static_cast<size_t>(count));
+    length = count;
+    setViewAngles(angles);
+    parseMessages();
+}
+
+DemoBlock::DemoBlock(const DemoBlock& other)
+    : MessageBuffer(other), time(other.time), intermission(other.intermission) {
+    copyMessagesFrom(other);
+}
+
+DemoBlock& DemoBlock::operator=(const DemoBlock& other) {
+    if (this == &other) return *this;
+    MessageBuffer::operator=(other);
+    time = other.time;
+    intermission = other.intermission;
+    copyMessagesFrom(other);
+    return *this;
+}
+
+void DemoBlock::copyMessagesFrom(const DemoBlock& other) {
+    messages.clear();
+    messages.reserve(other.messages.size());
+    for (const MessagePtr& message : other.messages) messages.push_back(message->clone());
+}
+
+void DemoBlock::parseMessages() {
+    cursor = 0;
+    while (cursor < length) {
+        MessagePtr message = parseMessage(*this);
+        if (message) messages.push_back(std::move(message));
+    }
+}
+
+void DemoBlock::reencode() {
+    for (;;) {
+        clear();
+        for (const MessagePtr& message : messages) message->write(*this);
+        if (!overflowed()) break;
+        reserve(capacity * 2 + SPARE_BYTES);
+    }
+    cursor = 0;
+}
+
+void DemoBlock::setViewAngles(const float angles[3]) {
+    for (int i = 0; i < 3; ++i) viewAngles[i] = angles[i];
+}
+
+void DemoBlock::append(MessagePtr message) { messages.push_back(std::move(message)); }

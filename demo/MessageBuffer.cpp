@@ -1,0 +1,136 @@
+#include "demo/MessageBuffer.h"
+
+#include <algorithm>
+#include <cstring>
+
+MessageBuffer::MessageBuffer(int32_t capacity)
+    : capacity(std::max<int32_t>(capacity, 0)), storage(static_cast<size_t>(this->capacity), 0) {}
+
+uint8_t MessageBuffer::readByte() {
+    uint8_t value = 0;
+    if (cursor >= 0 && cursor < capacity) value = storage[static_cast<size_t>(cursor)];
+    if (cursor < capacity + 1) ++cursor;  // past the end the cursor stops one beyond the storage
+    return value;
+}
+
+uint16_t MessageBuffer::readShort(bool networkOrder) {
+    const uint16_t first = readByte();
+    const uint16_t second = readByte();
+    return networkOrder ? static_cast<uint16_t>(first << 8 | second)
+                        : static_cast<uint16_t>(second << 8 | first);
+}
+
+uint32_t MessageBuffer::readLong(bool networkOrder) {
+    const uint32_t low = readShort(false);
+    const uint32_t high = readShort(false);
+    const uint32_t value = high << 16 | low;
+    if (!networkOrder) return value;
+    return (value & 0xFFu) << 24 | (value & 0xFF00u) << 8 | (value >> 8 & 0xFF00u) | value >> 24;
+}
+
+float MessageBuffer::readFloat() {
+    const uint32_t bits = readLong(false);
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
+std::string MessageBuffer::readString() {
+    std::string text;
+    while (cursor < capacity) {
+        const uint8_t byte = readByte();
+        if (byte == 0) return text;
+        text.push_back(static_cast<char>(byte));
+    }
+    // No terminator before the end of the storage: the end counts as one.
+    cursor = capacity + 1;
+    return text;
+}
+
+bool MessageBuffer::fits(int32_t count) const {
+    return cursor >= 0 && count <= capacity - cursor;
+}
+
+void MessageBuffer::advanceWrite(int32_t count) {
+    cursor += count;
+    if (cursor > length) length = cursor;
+}
+
+void MessageBuffer::writeByte(int value) {
+    if (!fits(1)) {
+        writeOverflow = true;
+        return;
+    }
+    storage[static_cast<size_t>(cursor)] = static_cast<uint8_t>(value);
+    advanceWrite(1);
+}
+
+void MessageBuffer::writeShort(int value, bool networkOrder) {
+    if (!fits(2)) {
+        writeOverflow = true;
+        return;
+    }
+    const uint8_t low = static_cast<uint8_t>(value);
+    const uint8_t high = static_cast<uint8_t>(value >> 8);
+    writeByte(networkOrder ? high : low);
+    writeByte(networkOrder ? low : high);
+}
+
+void MessageBuffer::writeLong(uint32_t value, bool networkOrder) {
+    if (!fits(4)) {
+        writeOverflow = true;
+        return;
+    }
+    if (networkOrder) {
+        writeShort(static_cast<int>(value >> 16), true);
+        writeShort(static_cast<int>(value & 0xFFFFu), true);
+    } else {
+        writeShort(static_cast<int>(value & 0xFFFFu), false);
+        writeShort(static_cast<int>(value >> 16), false);
+    }
+}
+
+void MessageBuffer::writeFloat(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    writeLong(bits, false);
+}
+
+void MessageBuffer::writeString(const std::string& text) {
+    const int64_t needed = static_cast<int64_t>(text.size()) + 1;
+    if (needed > capacity || !fits(static_cast<int32_t>(needed))) {
+        writeOverflow = true;
+        return;
+    }
+    std::memcpy(storage.data() + cursor, text.data(), text.size());
+    storage[static_cast<size_t>(cursor) + text.size()] = 0;
+    advanceWrite(static_cast<int32_t>(needed));
+}
+
+int32_t MessageBuffer::copyTo(MessageBuffer& destination, int32_t count) {
+    if (cursor < 0) return 0;
+    int32_t n = std::min(remaining(), capacity - cursor);
+    if (count >= 0 && count < n) n = count;
+    if (n <= 0) return 0;
+    if (!destination.fits(n)) {
+        destination.writeOverflow = true;
+        return 0;
+    }
+    std::memcpy(destination.storage.data() + destination.cursor, storage.data() + cursor,
+                static_cast<size_t>(n));
+    destination.advanceWrite(n);
+    cursor += n;
+    return n;
+}
+
+void MessageBuffer::reserve(int32_t newCapacity) {
+    if (newCapacity <= capacity) return;
+    storage.resize(static_cast<size_t>(newCapacity), 0);
+    capacity = newCapacity;
+}
+
+void MessageBuffer::clear() {
+    cursor = 0;
+    length = 0;
+    writeOverflow = false;
+}

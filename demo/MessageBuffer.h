@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A fixed-capacity, zero-filled byte array with one cursor and the primitive
+// encodings of the Quake protocol. Message contents are little-endian; the
+// datagram headers use the networkOrder flag of the 16- and 32-bit primitives.
+//
+// The primitives never step outside the storage: a read past the end yields
+// zero bytes (and still advances the cursor, so parse loops end), and a write
+// that would not fit writes nothing and marks the buffer as overflowed.
+class MessageBuffer {
+public:
+    explicit MessageBuffer(int32_t capacity);
+    virtual ~MessageBuffer() = default;
+    MessageBuffer(const MessageBuffer&) = default;
+    MessageBuffer& operator=(const MessageBuffer&) = default;
+    MessageBuffer(MessageBuffer&&) = default;
+    MessageBuffer& operator=(MessageBuffer&&) = default;
+
+    uint8_t readByte();
+    uint16_t readShort(bool networkOrder = false);
+    uint32_t readLong(bool networkOrder = false);
+    float readFloat();
+    std::string readString();
+
+    void writeByte(int value);
+    void writeShort(int value, bool networkOrder = false);
+    void writeLong(uint32_t value, bool networkOrder = false);
+    void writeFloat(float value);
+    void writeString(const std::string& text);
+
+    // Appends up to count unread bytes (-1: all of them) to the destination at
+    // its cursor. Returns the number of bytes copied.
+    virtual int32_t copyTo(MessageBuffer& destination, int32_t count);
+
+    // True once a write did not fit; the bytes written then are incomplete.
+    bool overflowed() const { return writeOverflow; }
+    // Grows the storage (zero-filled) to at least newCapacity bytes.
+    void reserve(int32_t newCapacity);
+    // Rewinds for a fresh write: cursor, length and the overflow mark cleared.
+    void clear();
+    // Number of unread bytes between the cursor and the length.
+    int32_t remaining() const { return cursor < length ? length - cursor : 0; }
+
+    int32_t cursor = 0;
+    int32_t capacity = 0;
+    int32_t length = 0;
+    float viewAngles[3] = {0, 0, 0};
+    std::vector<uint8_t> storage;
+
+private:
+    bool fits(int32_t count) const;
+    void advanceWrite(int32_t count);
+    bool writeOverflow = false;
+};

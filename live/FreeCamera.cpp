@@ -1,0 +1,6 @@
+#include "live/FreeCamera.h"
+
+FreeCamera& FreeCamera::global() {
+    static FreeCamera camera;
+    return camera;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+// The live camera pose: where the client watches from during editing.
+struct FreeCamera {
+    float position[3] = {0, 0, 0};  // world units
+    float angles[3] = {0, 0, 0};    // pitch, yaw, roll in degrees
+
+    static FreeCamera& global();
+    void reset() { *this = FreeCamera(); }
+};

@@ -1,0 +1,6 @@
+#include "messages/MessageWriteState.h"
+
+MessageWriteState& MessageWriteState::global() {
+    static MessageWriteState state;
+    return state;
+}

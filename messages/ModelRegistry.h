@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The model names of every server info parsed so far, merged into one list,
+// and the table that maps the latest server info's model numbers to
+// 1-based positions in that list.
+class ModelRegistry {
+public:
+    static constexpr int MODEL_REMAP_SIZE = 500;
+    // Model numbers go on the wire as one byte: positions past this are not
+    // addressable and remap to 0 (no model), and server infos list only these.
+    static constexpr int MAX_WIRE_MODELS = 255;
+
+    static ModelRegistry& global();
+
+    void registerModel(int number, const std::string& name);
+    int32_t remapModel(int number) const;
+    // The name at a 1-based position, or an empty text outside the list.
+    const std::string& modelName(int position) const;
+    const std::vector<std::string>& modelNames() const { return names; }
+    void reset();
+
+private:
+    std::vector<std::string> names;
+    int32_t remapTable[MODEL_REMAP_SIZE] = {};
+};

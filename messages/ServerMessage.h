@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class MessageBuffer;
+
+// One server-to-client message of a demo block or a live frame. Concrete
+// classes read themselves in a parse constructor and write their wire bytes,
+// opcode first, with write().
+class ServerMessage {
+public:
+    virtual ~ServerMessage() = default;
+    virtual void write(MessageBuffer& out) const = 0;
+    virtual uint8_t opcode() const { return 0; }
+    virtual std::unique_ptr<ServerMessage> clone() const = 0;
+};
+
+using MessagePtr = std::unique_ptr<ServerMessage>;

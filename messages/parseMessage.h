@@ -1,0 +1,10 @@
+#pragma once
+
+#include "messages/ServerMessage.h"
+
+class DemoBlock;
+
+// Reads one message at the block's cursor and returns it, or nothing for a
+// message that is dropped on reading (set-angle). Always consumes at least
+// the opcode byte, so a parse loop over a block ends.
+MessagePtr parseMessage(DemoBlock& block);

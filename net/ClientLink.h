@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include <ace/INET_Addr.h>
+#include <ace/SOCK_Dgram.h>
+#include <ace/Time_Value.h>
+
+#include "net/ClientInput.h"
+
+class Demo;
+class MessageBuffer;
+
+// The server side of the Quake protocol towards one client: acceptance on
+// the control port, the datagram transport and the sign-on.
+class ClientLink {
+public:
+    static constexpr int SEND_BUFFER_SIZE = 20000;
+    static constexpr int RECEIVE_BUFFER_SIZE = 20000;
+    static constexpr int CHUNK_SIZE = 1024;
+    static constexpr uint16_t FLAG_RELIABLE = 0x0001;
+    static constexpr uint16_t FLAG_ACK = 0x0002;
+    static constexpr uint16_t FLAG_LAST_CHUNK = 0x0008;
+    static constexpr uint16_t FLAG_UNRELIABLE = 0x0010;
+    static constexpr uint16_t FLAG_CONTROL = 0x8000;
+    static const ACE_Time_Value RECEIVE_TIMEOUT;  // 50 s
+
+    explicit ClientLink(Demo& demo);
+    virtual ~ClientLink();
+    ClientLink(const ClientLink&) = delete;
+    ClientLink& operator=(const ClientLink&) = delete;
+
+    // Waits on the control port for a valid connect request; true once a
+    // client has been accepted on a socket of its own.
+    bool accept();
+    // Sends the demo's sign-on and waits for the client's three answers;
+    // throws TextError on a time-out or a disconnect.
+    void signOn(float& playbackTime);
+
+    void beginDatagram(MessageBuffer& writer, uint16_t flags);
+    void sendDatagram(MessageBuffer& writer);
+    void sendBlockReliable();
+    void sendAck(uint32_t sequenceNumber);
+    // Receives one client datagram into input; see the transport's rules.
+    bool receive(ClientInput& input, bool timed);
+
+protected:
+    int32_t sequence = 0;
+    Demo& demo;
+    ACE_SOCK_Dgram clientSocket;
+    ACE_INET_Addr clientAddress;
+    // The longest a timed receive waits; tests shorten it, the product never does.
+    ACE_Time_Value receiveTimeout = RECEIVE_TIMEOUT;
+};
