@@ -1,13 +1,17 @@
 #include "support/ProcessState.h"
 
 #include "live/FreeCamera.h"
+#include "messages/EntityUpdateMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
+#include "messages/TimeMessage.h"
 #include "script/CameraScript.h"
 
 void resetProcessState() {
     ModelRegistry::global().reset();
     MessageWriteState::global().reset();
     FreeCamera::global().reset();
+    TimeMessage::liveClock = TimeMessage::LiveClock();
+    EntityUpdateMessage::startPoseTaken = false;
     CameraPathState::global() = CameraPathState();
 }

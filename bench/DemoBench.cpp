@@ -1,0 +1,125 @@
+// Load, save and whole offline conversion of big demos, next to a plain file
+// copy measured in the same run. Each benchmark reports bytes per second and
+// the process's peak resident memory as a multiple of the demo's size; run one
+// benchmark per process (--benchmark_filter) for a peak that is its own.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <fstream>
+#include <cstring>
+#include <iterator>
+
+#include "demo/Demo.h"
+#include "script/CameraScript.h"
+#include "support/CoutCapture.h"
+#include "support/Paths.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint64_t SYNTHETIC_TARGET_BYTES = 200ull << 20;
+
+std::string largestRealDemo() {
+    std::string largest;
+    uintmax_t size = 0;
+    for (const std::string& path : realDemos()) {
+        if (fs::file_size(path) > size) {
+            size = fs::file_size(path);
+            largest = path;
+        }
+    }
+    return largest;
+}
+
+// A long demo made of a real demo's in-game blocks repeated to about 200 MB.
+std::string syntheticDemo() {
+    static std::string path;
+    if (!path.empty()) return path;
+    path = (fs::temp_directory_path() / "pivora-bench-synthetic.dem").string();
+    std::ifstream in(sharedDir() + "/demos/jbot_DEMO2.dem", std::ios::binary);
+    const std::string source((std::istreambuf_iterator<char>(in)), {});
+    // Find block boundaries: after the header line, 4-byte size + 12 bytes of angles + data.
+    std::vector<size_t> starts;
+    size_t at = source.find('\n') + 1;
+    while (at + 16 <= source.size()) {
+        starts.push_back(at);
+        uint32_t size;
+        std::memcpy(&size, source.data() + at, 4);
+        at += 16 + size;
+    }
+    starts.push_back(at);
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(source.data(), static_cast<std::streamsize>(starts[3]));  // header and sign-on blocks
+    const std::string game = source.substr(starts[3], starts[starts.size() - 2] - starts[3]);
+    for (uint64_t written = starts[3]; written < SYNTHETIC_TARGET_BYTES; written += game.size()) out << game;
+    return path;
+}
+
+void reportMemory(benchmark::State& state, uintmax_t fileSize) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_x_file"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(fileSize);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize));
+}
+
+void loadAndSave(benchmark::State& state, const std::string& path) {
+    if (path.empty()) return state.SkipWithError("no demo");
+    const std::string out = (fs::temp_directory_path() / "pivora-bench-out.dem").string();
+    for (auto _ : state) {
+        resetProcessState();
+        CoutCapture quiet;
+        Demo demo;
+        demo.load(path);
+        demo.save(out);
+    }
+    reportMemory(state, fs::file_size(path));
+}
+
+void convert(benchmark::State& state, const std::string& path) {
+    if (path.empty()) return state.SkipWithError("no demo");
+    const std::string out = (fs::temp_directory_path() / "pivora-bench-out.dem").string();
+    for (auto _ : state) {
+        resetProcessState();
+        CoutCapture quiet;
+        Demo demo;
+        demo.load(path);
+        CameraScript script;
+        script.createFromDemo(demo);
+        Demo output;
+        demo.generateOutput(script, output);
+        output.save(out);
+    }
+    reportMemory(state, fs::file_size(path));
+}
+
+void copyFile(benchmark::State& state, const std::string& path) {
+    if (path.empty()) return state.SkipWithError("no demo");
+    const std::string out = (fs::temp_directory_path() / "pivora-bench-copy.dem").string();
+    for (auto _ : state) {
+        std::ifstream in(path, std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(out, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    reportMemory(state, fs::file_size(path));
+}
+
+void BM_LoadSaveLargestReal(benchmark::State& state) { loadAndSave(state, largestRealDemo()); }
+void BM_LoadSaveSynthetic(benchmark::State& state) { loadAndSave(state, syntheticDemo()); }
+void BM_ConvertLargestReal(benchmark::State& state) { convert(state, largestRealDemo()); }
+void BM_ConvertSynthetic(benchmark::State& state) { convert(state, syntheticDemo()); }
+void BM_CopyLargestReal(benchmark::State& state) { copyFile(state, largestRealDemo()); }
+void BM_CopySynthetic(benchmark::State& state) { copyFile(state, syntheticDemo()); }
+
+}  // namespace
+
+BENCHMARK(BM_LoadSaveLargestReal)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CopyLargestReal)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ConvertLargestReal)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_LoadSaveSynthetic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopySynthetic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertSynthetic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs everything Pivora's build, tests and real-client checks use (Debian 12, as root).
+set -euo pipefail
+export DEBIAN_FRONTEND=noninteractive
+packages=(
+  cmake ninja-build g++ pkg-config libace-dev googletest libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev locales
+  # the real Quake client, run headless, and the server-query tool
+  quakespasm xvfb xauth libgl1-mesa-dri xdotool x11-apps imagemagick iproute2 tcpdump qstat
+)
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+# A locale with a decimal comma, for the script-file tests.
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf8$'; then
+  sed -i 's/^# *de_DE.UTF-8 UTF-8/de_DE.UTF-8 UTF-8/' /etc/locale.gen
+  grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' >> /etc/locale.gen
+  locale-gen
+fi

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds Pivora from scratch and runs every test: once as built for users, and
+# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+rm -rf build build-sanitize
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ninja -C build
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIVORA_SANITIZE=ON
+ninja -C build-sanitize
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs"

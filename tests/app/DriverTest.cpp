@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "demo/Demo.h"
+#include "support/CoutCapture.h"
+#include "support/Paths.h"
+#include "support/ProcessState.h"
+#include "support/RunCommand.h"
+#include "support/SyntheticDemo.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::vector<std::string> USAGE = {"Pivora 2.0.1", "", "Usage:",
+                                        "pivocam2.exe indemo.dem script.pvk [outdemo.dem] [noedit]"};
+
+CommandResult pivora(const std::string& arguments, const std::string& dir) {
+    return runCommand(std::string(PIVORA_BINARY) + " " + arguments + " 2>&1", dir);
+}
+
+std::vector<std::string> loadLines(size_t blocks) {
+    return {"Loading demo...", "Failed to read block size", "Loaded total of " + std::to_string(blocks) + " blocks."};
+}
+
+std::vector<std::string> concat(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+class Driver : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = freshTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        ASSERT_TRUE(sampleDemo(20).writeTo(dir + "/in.dem"));
+    }
+    std::string dir;
+    const size_t sampleBlocks = 3 + 20 + 2;
+};
+
+TEST_F(Driver, TooFewArgumentsPrintUsage) {
+    for (const std::string arguments : {"", "in.dem"}) {
+        const CommandResult result = pivora(arguments, dir);
+        EXPECT_EQ(result.lines, USAGE) << arguments;
+        EXPECT_EQ(result.status, 1) << arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir + "/back.pvk"));
+}
+
+TEST_F(Driver, DemoThatDoesNotLoad) {
+    const CommandResult missing = pivora("missing.dem s.pvk out.dem noedit", dir);
+    EXPECT_EQ(missing.lines, (std::vector<std::string>{"Loading demo...", "Failed to load missing.dem"}));
+    EXPECT_EQ(missing.status, 1);
+
+    const Bytes nop = {1};
+    ASSERT_TRUE(SyntheticDemo().block(nop).block(nop).block(nop).writeTo(dir + "/three.dem"));
+    const CommandResult three = pivora("three.dem s.pvk out.dem noedit", dir);
+    EXPECT_EQ(three.lines, concat(loadLines(3), {"Failed to load three.dem"}));
+    EXPECT_EQ(three.status, 1);
+    EXPECT_FALSE(fs::exists(dir + "/out.dem"));
+}
+
+TEST_F(Driver, NoeditCreatesAScriptItDoesNotSaveAndWritesTheOutput) {
+    const CommandResult result = pivora("in.dem new.pvk out.dem noedit", dir);
+    EXPECT_EQ(result.lines, concat(loadLines(sampleBlocks),
+                                   {"Demo loaded", "Loading script...", "Couldn't load new.pvk, creating a new script",
+                                    "Generated output", "Saved output"}));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(fs::exists(dir + "/new.pvk"));
+
+    resetProcessState();
+    CoutCapture quiet;
+    Demo output;
+    EXPECT_TRUE(output.load(dir + "/out.dem"));
+    EXPECT_EQ(output.blocks.size(), sampleBlocks);
+}
+
+TEST_F(Driver, NoeditWithAnExistingScript) {
+    const std::string line =
+        "0.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   "
+        "9.000000:(64.000000,0.000000,0.000000)->(0.000000,90.000000,0.000000)   \n";
+    { std::ofstream(dir + "/s.pvk") << line; }
+    const CommandResult result = pivora("in.dem s.pvk out.dem noedit", dir);
+    EXPECT_EQ(result.lines, concat(loadLines(sampleBlocks),
+                                   {"Demo loaded", "Loading script...", "Script loaded", "Generated output",
+                                    "Saved output"}));
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(Driver, OutputThatCannotBeWritten) {
+    const CommandResult result = pivora("in.dem s.pvk nowhere/out.dem noedit", dir);
+    ASSERT_FALSE(result.lines.empty());
+    EXPECT_EQ(result.lines.back(), "Failed to write nowhere/out.dem");
+    EXPECT_EQ(result.status, 1);
+}
+
+// Any fourth word but "noedit" (and "noedit" in third place) leaves editing
+// on: the tool waits for a client. Run in a network namespace of its own,
+// and stopped after a moment.
+TEST_F(Driver, OnlyAnExactFourthNoeditSkipsEditing) {
+    if (!canUnshareNetwork()) GTEST_SKIP() << "needs root and unshare -n to give the tool a network of its own";
+    for (const std::string arguments : {"in.dem s.pvk out.dem NoEdit", "in.dem s.pvk out.dem noedit1",
+                                        "in.dem s.pvk noedit", "in.dem s.pvk"}) {
+        const CommandResult result = runCommand(
+            "timeout -s INT 2 unshare -n sh -c 'ip link set lo up; exec " + std::string(PIVORA_BINARY) + " " +
+                arguments + "' 2>&1",
+            dir);
+        ASSERT_GE(result.lines.size(), 7u) << arguments;
+        EXPECT_EQ(result.lines[6], "Awaiting client") << arguments;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+// Re-filmed demos played by the real Quake client.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "demo/Demo.h"
+#include "live/FreeCamera.h"
+#include "support/CoutCapture.h"
+#include "support/Paths.h"
+#include "support/ProcessState.h"
+#include "support/QuakeClient.h"
+#include "support/RunCommand.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PlayableDemo {
+    const char* name;
+    int timedemoLimitSeconds;  // the kit measured 7 to 195 s; twice that, for a loaded machine
+};
+
+const PlayableDemo PLAYABLE[] = {
+    {"sw106_demo1.dem", 60}, {"sw106_demo3.dem", 60},    {"jbot_DEMO2.dem", 240},
+    {"qcbot002_START.dem", 90}, {"omicron_OBOTS2.dem", 600},
+};
+
+std::string kitMissing() {
+    const std::string missing = quakeClientMissing();
+    if (!missing.empty()) return missing;
+    return realDemos().empty() ? "no real demos" : "";
+}
+
+CommandResult convert(const std::string& demo, const std::string& script, const std::string& out,
+                      const std::string& dir) {
+    return runCommand(std::string(PIVORA_BINARY) + " " + shellQuote(demo) + " " + shellQuote(script) + " " +
+                          shellQuote(out) + " noedit",
+                      dir);
+}
+
+CommandResult playDemo(const std::string& demo, const std::string& outDir, const std::string& arguments,
+                       bool timedemo) {
+    return runCommand(std::string(timedemo ? "TIMEDEMO=1 " : "") + "OUT=" + shellQuote(outDir) + " bash " +
+                      shellQuote(quakeKitDir() + "/play-demo.sh") + " " + shellQuote(demo) + " " + arguments +
+                      " 2>&1");
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+class PlaysInTheRealClient : public ::testing::TestWithParam<PlayableDemo> {};
+
+// The whole converted demo parses in the client, from its first block to its end.
+TEST_P(PlaysInTheRealClient, ConvertedWithACreatedScript) {
+    const std::string missing = kitMissing();
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string dir = freshTempDir(std::string("play-") + GetParam().name);
+    const std::string input = sharedDir() + "/demos/" + GetParam().name;
+    const CommandResult conversion = convert(input, dir + "/new.pvk", dir + "/out.dem", dir);
+    ASSERT_EQ(conversion.status, 0) << joined(conversion.lines);
+
+    const CommandResult played =
+        playDemo(dir + "/out.dem", dir + "/client", std::to_string(GetParam().timedemoLimitSeconds), true);
+    EXPECT_EQ(played.status, 0) << joined(played.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(KitDemos, PlaysInTheRealClient, ::testing::ValuesIn(PLAYABLE),
+                         [](const auto& info) {
+                             std::string name = info.param.name;
+                             return name.substr(0, name.find('.'));
+                         });
+
+std::string keyText(float time, const float position[3], const float angles[3]) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%.6f:(%.6f,%.6f,%.6f)->(%.6f,%.6f,%.6f)   ", time, position[0], position[1],
+                  position[2], angles[0], angles[1], angles[2]);
+    return text;
+}
+
+// Two camera poses, both at the player's starting spot but looking other
+// ways than the player: one until a cut in the middle of the shots, one after.
+TEST(CameraInTheRealClient, ScreenshotsShowTheScriptsViews) {
+    const std::string missing = kitMissing();
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string dir = freshTempDir("camera-views");
+    const std::string input = sharedDir() + "/demos/sw106_demo1.dem";
+
+    resetProcessState();
+    Demo demo;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(demo.load(input));
+    }
+    const FreeCamera start = FreeCamera::global();
+    const float first = demo.startTime();
+    const float cut = first + 4.6f;
+    const float last = demo.endTime();
+    const float behind[3] = {0, start.angles[1] + 180, 0};
+    const float aside[3] = {0, start.angles[1] + 90, 0};
+    {
+        std::ofstream script(dir + "/views.pvk");
+        script << keyText(first, start.position, behind) << keyText(cut, start.position, behind) << "\n"
+               << keyText(cut, start.position, aside) << keyText(last, start.position, aside) << "\n";
+    }
+    const CommandResult conversion = convert(input, dir + "/views.pvk", dir + "/out.dem", dir);
+    ASSERT_EQ(conversion.status, 0) << joined(conversion.lines);
+
+    // Shots 3 s and 7 s after the client starts: before and after the cut.
+    const CommandResult camera = playDemo(dir + "/out.dem", dir + "/camera", "8 3 7", false);
+    ASSERT_EQ(camera.status, 0) << joined(camera.lines);
+    const CommandResult recorded = playDemo(input, dir + "/recorded", "8 3 7", false);
+    ASSERT_EQ(recorded.status, 0) << joined(recorded.lines);
+
+    const std::string beforeCut = dir + "/camera/shot-3.png", afterCut = dir + "/camera/shot-7.png";
+    EXPECT_GT(screenshotDifference(beforeCut, afterCut), 0.2) << "the two keys' views look alike";
+    EXPECT_GT(screenshotDifference(beforeCut, dir + "/recorded/shot-3.png"), 0.2) << "camera shows the player's view";
+    EXPECT_GT(screenshotDifference(afterCut, dir + "/recorded/shot-7.png"), 0.2) << "camera shows the player's view";
+}
+
+}  // namespace

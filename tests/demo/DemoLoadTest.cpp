@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "demo/BinaryFile.h"
+#include "demo/Demo.h"
+#include "support/CoutCapture.h"
+#include "support/Paths.h"
+#include "support/ProcessState.h"
+#include "support/SyntheticDemo.h"
+
+namespace {
+
+Bytes readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+struct LoadResult {
+    bool loaded;
+    size_t blockCount;
+    std::vector<std::string> lines;
+};
+
+LoadResult loadBytes(const Bytes& bytes) {
+    resetProcessState();
+    CoutCapture capture;
+    BinaryFile file;
+    EXPECT_TRUE(file.openMemory(bytes.data(), bytes.size()));
+    Demo demo;
+    const bool loaded = demo.load(file);
+    return {loaded, demo.blocks.size(), capture.lines()};
+}
+
+std::vector<std::string> expectedLines(const std::string& ending, size_t blocks) {
+    return {ending, "Loaded total of " + std::to_string(blocks) + " blocks."};
+}
+
+// Where each block of a well-formed demo file starts: the offsets of its
+// size field, angles and data, found without the loader.
+struct BlockSpan {
+    size_t sizeAt, anglesAt, dataAt, endAt;
+};
+
+std::vector<BlockSpan> blockSpans(const Bytes& bytes) {
+    std::vector<BlockSpan> spans;
+    size_t at = 0;
+    while (at < bytes.size() && bytes[at] != '\n') ++at;
+    ++at;
+    while (at + 4 <= bytes.size()) {
+        const uint32_t size = bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | uint32_t(bytes[at + 3]) << 24;
+        const BlockSpan span{at, at + 4, at + 16, at + 16 + size};
+        if (span.endAt > bytes.size()) break;
+        spans.push_back(span);
+        at = span.endAt;
+    }
+    return spans;
+}
+
+struct KnownDemo {
+    const char* name;
+    size_t blocks;
+    const char* ending;
+};
+
+// Block counts the client kit's own README measured; the cut demo ends inside its last block.
+TEST(DemoLoad, RealDemosLoadWithTheirBlockCounts) {
+    const KnownDemo known[] = {
+        {"sw106_demo1.dem", 975, "Failed to read block size"},
+        {"sw106_demo3.dem", 1096, "Failed to read block size"},
+        {"jbot_DEMO2.dem", 7994, "Failed to read block size"},
+        {"qcbot002_START.dem", 1391, "Failed to read block size"},
+        {"omicron_OBOTS2.dem", 26163, "Failed to read block size"},
+    };
+    if (realDemos().empty()) GTEST_SKIP() << "no real demos in " << sharedDir() << "/demos";
+    for (const KnownDemo& demo : known) {
+        const LoadResult result = loadBytes(readFile(sharedDir() + "/demos/" + demo.name));
+        EXPECT_TRUE(result.loaded) << demo.name;
+        EXPECT_EQ(result.lines, expectedLines(demo.ending, demo.blocks)) << demo.name;
+    }
+}
+
+TEST(DemoLoad, EveryRealDemoLoadsItsCompleteBlocks) {
+    if (realDemos().empty()) GTEST_SKIP() << "no real demos in " << sharedDir() << "/demos";
+    for (const std::string& path : realDemos()) {
+        const Bytes bytes = readFile(path);
+        const std::vector<BlockSpan> spans = blockSpans(bytes);
+        const bool cutInside = spans.empty() ? bytes.size() > 0 : spans.back().endAt < bytes.size();
+        const LoadResult result = loadBytes(bytes);
+        EXPECT_EQ(result.lines, expectedLines(cutInside ? "Failed to read data" : "Failed to read block size",
+                                              spans.size()))
+            << path;
+        EXPECT_TRUE(result.loaded) << path;
+    }
+}
+
+TEST(DemoLoad, CutDemoKeepsTheBlocksBeforeTheCut) {
+    const std::string path = sharedDir() + "/demos/mikebot_mikebot9.dem";
+    const Bytes bytes = readFile(path);
+    if (bytes.empty()) GTEST_SKIP() << "missing " << path;
+    const LoadResult result = loadBytes(bytes);
+    ASSERT_EQ(result.lines.size(), 2u);
+    EXPECT_EQ(result.lines[0], "Failed to read data");
+    EXPECT_EQ(result.blockCount, blockSpans(bytes).size());
+}
+
+// Cutting a real demo at every byte offset: the blocks wholly before the cut
+// stay, and the line names the field the cut fell in.
+TEST(DemoLoad, EveryPrefixOfARealDemo) {
+    const std::string path = sharedDir() + "/demos/3wctf_6SECRET.dem";
+    const Bytes bytes = readFile(path);
+    if (bytes.empty()) GTEST_SKIP() << "missing " << path;
+    const std::vector<BlockSpan> spans = blockSpans(bytes);
+    ASSERT_FALSE(spans.empty());
+    size_t next = 0;  // the first block not wholly inside the prefix
+    for (size_t cut = 0; cut <= bytes.size(); ++cut) {
+        while (next < spans.size() && spans[next].endAt <= cut) ++next;
+        std::string ending = "Failed to read block size";
+        if (next < spans.size() && cut >= spans[next].anglesAt) {
+            ending = cut - spans[next].anglesAt < 12 ? "Failed to read camera angles" : "Failed to read data";
+        }
+        const LoadResult result = loadBytes(Bytes(bytes.begin(), bytes.begin() + cut));
+        ASSERT_EQ(result.lines, expectedLines(ending, next)) << "cut at " << cut;
+        ASSERT_EQ(result.loaded, next > 3) << "cut at " << cut;
+    }
+}
+
+struct MalformedCase {
+    const char* name;
+    Bytes bytes;
+    const char* ending;
+    size_t blocks;
+};
+
+TEST(DemoLoad, MalformedFiles) {
+    const Bytes good = wire::printMessage("x");
+    const auto threeGood = [&](const std::string& header = "-1\n") {
+        return SyntheticDemo(header).block(good).block(good).block(good).block(good);
+    };
+    const MalformedCase cases[] = {
+        {"regular end", threeGood().bytes(), "Failed to read block size", 4},
+        {"header without a line end", Bytes{'-', '1'}, "Failed to read block size", 0},
+        {"empty file", Bytes{}, "Failed to read block size", 0},
+        {"lone line end as header", threeGood("\n").bytes(), "Failed to read block size", 4},
+        {"long header", threeGood(std::string(5000, 'h') + "\n").bytes(), "Failed to read block size", 4},
+        {"zero size in the middle", threeGood().rawSize(0).block(good).bytes(), "Total size of block is 0", 4},
+        {"negative size", threeGood().rawSize(-5).raw(Bytes(40, 1)).bytes(), "Failed to read data", 4},
+        {"negative size, no angles", threeGood().rawSize(-5).raw(Bytes(3, 1)).bytes(),
+         "Failed to read camera angles", 4},
+        {"size beyond the file", threeGood().rawSize(0x7FFFFFF0).raw(Bytes(40, 1)).bytes(),
+         "Failed to read data", 4},
+        {"size one beyond the file", threeGood().rawSize(5).raw(Bytes(16, 1)).bytes(), "Failed to read data", 4},
+        {"short size field", threeGood().raw({1, 0}).bytes(), "Failed to read block size", 4},
+        {"three blocks only", SyntheticDemo().block(good).block(good).block(good).bytes(),
+         "Failed to read block size", 3},
+    };
+    for (const MalformedCase& c : cases) {
+        const LoadResult result = loadBytes(c.bytes);
+        EXPECT_EQ(result.lines, expectedLines(c.ending, c.blocks)) << c.name;
+        EXPECT_EQ(result.blockCount, c.blocks) << c.name;
+        EXPECT_EQ(result.loaded, c.blocks > 3) << c.name;
+    }
+}
+
+TEST(DemoLoad, MissingFilePrintsNothing) {
+    CoutCapture capture;
+    Demo demo;
+    EXPECT_FALSE(demo.load(freshTempDir("missing") + "/none.dem"));
+    EXPECT_TRUE(capture.lines().empty());
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include "demo/BinaryFile.h"
+#include "demo/Demo.h"
+#include "support/CoutCapture.h"
+#include "support/ProcessState.h"
+#include "support/SyntheticDemo.h"
+
+namespace {
+
+// A demo whose blocks carry the given times and nothing else.
+Demo demoWithTimes(const std::vector<float>& times, int32_t cursor, int32_t startIndex, int32_t endIndex) {
+    Demo demo;
+    for (float time : times) {
+        DemoBlock block;
+        block.time = time;
+        demo.blocks.push_back(block);
+    }
+    demo.cursor = cursor;
+    demo.startIndex = startIndex;
+    demo.endIndex = endIndex;
+    return demo;
+}
+
+struct AdvanceCase {
+    const char* name;
+    std::vector<float> times;
+    int32_t cursor, startIndex, endIndex;
+    int32_t speed;
+    bool skipRepeats;
+    int32_t expectedCursor;
+    int32_t expectedSpeed;
+};
+
+TEST(PlaybackCursor, AdvanceAtEverySpeed) {
+    const std::vector<float> rising = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+    const AdvanceCase cases[] = {
+        {"single step forward pauses", rising, 4, 3, 8, 1, false, 5, 0},
+        {"single step back pauses", rising, 5, 3, 8, -1, false, 4, 0},
+        {"play forward", rising, 4, 3, 8, 2, false, 5, 2},
+        {"reverse play", rising, 5, 3, 8, -2, false, 4, -2},
+        {"pause", rising, 5, 3, 8, 0, false, 5, 0},
+        {"fast forward", rising, 4, 3, 8, 3, false, 7, 3},
+        {"fast backwards", rising, 7, 3, 8, -3, false, 4, -3},
+        {"play at the end stops", rising, 8, 3, 8, 2, false, 8, 0},
+        {"fast forward two before the end", rising, 6, 3, 8, 3, false, 8, 0},
+        {"reverse at the start stops", rising, 3, 3, 8, -2, false, 3, 0},
+        {"unknown speed does nothing", rising, 5, 3, 8, 7, false, 5, 7},
+        {"skip repeats passes untimed and equal times", {0, 0, 0, 0, 10.0f, 0, 10.0f, 10.1f, 11, 12}, 4, 3, 9, 2,
+         true, 7, 2},
+        {"without skipping one block", {0, 0, 0, 0, 10.0f, 0, 10.0f, 10.1f, 11, 12}, 4, 3, 9, 2, false, 5, 2},
+        {"skip repeats backwards stops at the start", {0, 0, 0, 5, 0, 0, 6, 7, 8, 9}, 6, 3, 9, -2, true, 3, -2},
+        // A cursor placed outside the bounds never walks further out.
+        {"past the end", rising, 9, 3, 6, 2, false, 9, 0},
+        {"before the start", rising, 1, 3, 6, -2, false, 1, 0},
+    };
+    for (const AdvanceCase& c : cases) {
+        Demo demo = demoWithTimes(c.times, c.cursor, c.startIndex, c.endIndex);
+        int32_t speed = c.speed;
+        float time = demo.blocks[static_cast<size_t>(c.cursor)].time;
+        demo.advance(speed, time, c.skipRepeats);
+        EXPECT_EQ(demo.cursor, c.expectedCursor) << c.name;
+        EXPECT_EQ(speed, c.expectedSpeed) << c.name;
+    }
+}
+
+TEST(PlaybackCursor, KeepsTheTimeInsideTheCurrentBlock) {
+    const struct {
+        float time, expected;
+    } cases[] = {{12.34f, 12.34f}, {12.50f, 12.30f}, {12.00f, 12.30f}, {12.40f, 12.40f}, {12.30f, 12.30f}};
+    for (const auto& c : cases) {
+        Demo demo = demoWithTimes({0, 0, 0, 12.20f, 12.30f, 12.40f, 12.50f}, 3, 3, 6);
+        int32_t speed = 1;
+        float time = c.time;
+        demo.advance(speed, time, false);
+        ASSERT_EQ(demo.cursor, 4);
+        EXPECT_EQ(time, c.expected) << c.time;
+    }
+}
+
+TEST(PlaybackCursor, TheLastBlockHasNoNextInterval) {
+    Demo demo = demoWithTimes({0, 0, 0, 1, 2}, 4, 3, 4);
+    int32_t speed = 0;
+    float time = 3;
+    demo.advance(speed, time, true);
+    EXPECT_EQ(time, 2.0f);
+}
+
+TEST(PlaybackCursor, SeekFindsTheFirstIntervalFromBlockFour) {
+    const std::vector<float> times = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+    const struct {
+        float time;
+        int32_t expected;
+    } cases[] = {{5, 6}, {5.5f, 7}, {1.5f, 2}, {7, 8}, {9, 2}, {2, 4}};
+    for (const auto& c : cases) {
+        Demo demo = demoWithTimes(times, 2, 3, 8);
+        demo.seek(c.time);
+        EXPECT_EQ(demo.cursor, c.expected) << c.time;
+    }
+}
+
+struct BoundsCase {
+    const char* name;
+    SyntheticDemo file;
+    int32_t cursor;
+    int32_t endIndex;
+};
+
+Bytes timed(float t) { return wire::timeMessage(t); }
+
+TEST(PlaybackCursor, BoundsAfterLoading) {
+    const Bytes nop = {1};
+    const BoundsCase cases[] = {
+        {"intermission ends playback before it",
+         SyntheticDemo().block(timed(1)).block(timed(2)).block(timed(3)).block(timed(4)).block(
+             wire::concat({timed(5), wire::intermission()})).block(timed(6)),
+         0, 3},
+        {"last of two intermissions counts",
+         SyntheticDemo().block(timed(1)).block(timed(2)).block(wire::intermission()).block(timed(4)).block(
+             wire::intermission()).block(timed(6)),
+         0, 3},
+        {"no intermission: last timed block before the final one",
+         SyntheticDemo().block(timed(1)).block(timed(2)).block(timed(3)).block(timed(4)).block(nop).block(
+             wire::disconnect()),
+         0, 3},
+        {"no timed block: the block before the final one",
+         SyntheticDemo().block(nop).block(nop).block(nop).block(nop).block(nop), 0, 3},
+        {"intermission in block 0 stays inside the demo",
+         SyntheticDemo().block(wire::intermission()).block(nop).block(nop).block(nop), 0, 0},
+        {"playback starts at the first block of five bytes",
+         SyntheticDemo().block(nop).block(timed(1)).block(timed(2)).block(timed(3)).block(timed(4)), 1, 3},
+        {"no block of five bytes starts at block 0",
+         SyntheticDemo().block(nop).block(nop).block(nop).block(nop), 0, 2},
+    };
+    for (const BoundsCase& c : cases) {
+        resetProcessState();
+        CoutCapture quiet;
+        BinaryFile file;
+        ASSERT_TRUE(file.openMemory(c.file.bytes().data(), c.file.bytes().size()));
+        Demo demo;
+        demo.load(file);
+        EXPECT_EQ(demo.cursor, c.cursor) << c.name;
+        EXPECT_EQ(demo.startIndex, 3) << c.name;
+        EXPECT_EQ(demo.endIndex, c.endIndex) << c.name;
+        EXPECT_EQ(demo.endTime(), demo.blocks[static_cast<size_t>(c.endIndex)].time) << c.name;
+    }
+}
+
+// The sign-on's three steps from a freshly loaded demo send blocks 0, 1, 2.
+TEST(PlaybackCursor, SignOnStepsOverThreeBlocks) {
+    Demo demo = demoWithTimes({0, 0, 0, 1, 2, 3, 4}, 0, 3, 5);
+    int32_t speed = 2;
+    float time = 0;
+    for (int stage = 0; stage < 3; ++stage) demo.advance(speed, time, false);
+    demo.markStart();
+    EXPECT_EQ(demo.cursor, 3);
+    EXPECT_EQ(demo.startIndex, 3);
+    EXPECT_EQ(demo.startTime(), 1.0f);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "support/QuakeClient.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "support/Paths.h"
+#include "support/RunCommand.h"
+
+namespace {
+
+std::string rawPixels(const std::string& png) {
+    const CommandResult size = runCommand("identify -format '%wx%h' " + shellQuote(png) + " 2>/dev/null");
+    std::string pixels;
+    std::FILE* pipe = ::popen(("convert " + shellQuote(png) + " rgb:- 2>/dev/null").c_str(), "r");
+    if (!pipe) return pixels;
+    char chunk[65536];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) pixels.append(chunk, n);
+    ::pclose(pipe);
+    return (size.lines.empty() ? std::string() : size.lines[0]) + "\n" + pixels;
+}
+
+}  // namespace
+
+std::string quakeKitDir() { return sharedDir() + "/quake"; }
+
+std::string quakeClientMissing() {
+    namespace fs = std::filesystem;
+    if (!fs::exists(quakeKitDir() + "/id1")) return "no game data in " + quakeKitDir() + "/id1";
+    const char* binary = std::getenv("QUAKESPASM");
+    if (!fs::exists(binary ? binary : "/usr/games/quakespasm")) return "quakespasm is not installed";
+    for (const char* program : {"Xvfb", "xwd", "convert", "identify"}) {
+        if (runCommand(std::string("command -v ") + program + " >/dev/null").status != 0) {
+            return std::string(program) + " is not installed";
+        }
+    }
+    return "";
+}
+
+double screenshotDifference(const std::string& first, const std::string& second) {
+    const std::string a = rawPixels(first);
+    const std::string b = rawPixels(second);
+    const size_t header = a.find('\n') + 1;
+    if (a.size() != b.size() || a.size() <= header || a.compare(0, header, b, 0, header) != 0) return 1;
+    size_t differing = 0;
+    const size_t pixels = (a.size() - header) / 3;
+    for (size_t p = 0; p < pixels; ++p) {
+        for (size_t c = 0; c < 3; ++c) {
+            const int delta = static_cast<unsigned char>(a[header + 3 * p + c]) -
+                              static_cast<unsigned char>(b[header + 3 * p + c]);
+            if (delta > 24 || delta < -24) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return static_cast<double>(differing) / static_cast<double>(pixels);
+}

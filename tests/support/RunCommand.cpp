@@ -1,0 +1,35 @@
+#include "support/RunCommand.h"
+
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+std::string shellQuote(const std::string& word) {
+    std::string quoted = "'";
+    for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+CommandResult runCommand(const std::string& command, const std::string& workingDir) {
+    CommandResult result;
+    const std::string full = "cd " + shellQuote(workingDir) + " && " + command;
+    std::FILE* pipe = ::popen(full.c_str(), "r");
+    if (!pipe) return result;
+    std::string line;
+    for (int c; (c = std::fgetc(pipe)) != EOF;) {
+        if (c == '\n') {
+            result.lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    if (!line.empty()) result.lines.push_back(line);
+    const int status = ::pclose(pipe);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+    return result;
+}
+
+bool canUnshareNetwork() {
+    return ::geteuid() == 0 && runCommand("unshare -n true 2>/dev/null").status == 0;
+}
