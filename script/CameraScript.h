@@ -4,34 +4,17 @@
 #include <list>
 #include <string>
 
+#include "script/CameraKey.h"
+#include "script/CameraPathState.h"
+#include "script/CameraSegment.h"
+
 class Demo;
-
-// One camera key: a demo time and the camera's pose at it.
-struct CameraKey {
-    float time = 0;
-    float position[3] = {0, 0, 0};  // world units
-    float angles[3] = {0, 0, 0};    // pitch, yaw, roll in degrees
-};
-
-// The stretch of path between two keys; covers start.time to end.time inclusive.
-struct CameraSegment {
-    CameraKey start;
-    CameraKey end;
-
-    float fraction(float t) const;
-    void interpolate(float t, float position[3], float angles[3]) const;
-};
-
-// The roll derived from turning, smoothed across every evaluation of the run.
-struct CameraPathState {
-    float smoothedRoll = 0;
-    static CameraPathState& global();
-};
 
 // The camera path: segments in list order, normally in time order.
 class CameraScript {
 public:
-    // File format.
+    // File format. Numbers are written and read with a decimal point whatever
+    // the process locale; save replaces the file only once every key is written.
     bool load(const std::string& path);
     bool save(const std::string& path) const;
     // Reads keys from an open text stream and appends the segments they make.

@@ -1,0 +1,6 @@
+#include "script/CameraPathState.h"
+
+CameraPathState& CameraPathState::global() {
+    static CameraPathState state;
+    return state;
+}
