@@ -117,9 +117,9 @@ TEST(CameraInTheRealClient, ScreenshotsShowTheScriptsViews) {
     ASSERT_EQ(recorded.status, 0) << joined(recorded.lines);
 
     const std::string beforeCut = dir + "/camera/shot-3.png", afterCut = dir + "/camera/shot-7.png";
-    EXPECT_GT(screenshotDifference(beforeCut, afterCut), 0.2) << "the two keys' views look alike";
-    EXPECT_GT(screenshotDifference(beforeCut, dir + "/recorded/shot-3.png"), 0.2) << "camera shows the player's view";
-    EXPECT_GT(screenshotDifference(afterCut, dir + "/recorded/shot-7.png"), 0.2) << "camera shows the player's view";
+    EXPECT_GT(screenshotDifference(beforeCut, afterCut), 0.3) << "the two keys' views look alike";
+    EXPECT_GT(screenshotDifference(beforeCut, dir + "/recorded/shot-3.png"), 0.3) << "camera shows the player's view";
+    EXPECT_GT(screenshotDifference(afterCut, dir + "/recorded/shot-7.png"), 0.3) << "camera shows the player's view";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "support/ProcessState.h"
 
 #include "live/FreeCamera.h"
+#include "live/FreeFlight.h"
+#include "live/StopSignal.h"
 #include "messages/EntityUpdateMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
@@ -14,4 +16,6 @@ void resetProcessState() {
     TimeMessage::liveClock = TimeMessage::LiveClock();
     EntityUpdateMessage::startPoseTaken = false;
     CameraPathState::global() = CameraPathState();
+    FlightClock::global().reset();
+    StopSignal::reset();
 }

@@ -1,5 +1,6 @@
 #include "support/QuakeClient.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -7,6 +8,10 @@
 #include "support/RunCommand.h"
 
 namespace {
+
+// The 3D view of a 640x480 screen: the rows above the status bar, which
+// shows the same numbers whoever's eyes the view is from.
+constexpr size_t VIEW_PIXELS = 640 * 400;
 
 std::string rawPixels(const std::string& png) {
     const CommandResult size = runCommand("identify -format '%wx%h' " + shellQuote(png) + " 2>/dev/null");
@@ -41,13 +46,15 @@ double screenshotDifference(const std::string& first, const std::string& second)
     const std::string b = rawPixels(second);
     const size_t header = a.find('\n') + 1;
     if (a.size() != b.size() || a.size() <= header || a.compare(0, header, b, 0, header) != 0) return 1;
+    // Quake's scenes are dark: a small step in any channel already shows.
+    constexpr int NOTICEABLE = 8;
     size_t differing = 0;
-    const size_t pixels = (a.size() - header) / 3;
+    const size_t pixels = std::min((a.size() - header) / 3, VIEW_PIXELS);
     for (size_t p = 0; p < pixels; ++p) {
         for (size_t c = 0; c < 3; ++c) {
             const int delta = static_cast<unsigned char>(a[header + 3 * p + c]) -
                               static_cast<unsigned char>(b[header + 3 * p + c]);
-            if (delta > 24 || delta < -24) {
+            if (delta > NOTICEABLE || delta < -NOTICEABLE) {
                 ++differing;
                 break;
             }

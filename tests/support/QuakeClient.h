@@ -7,6 +7,6 @@
 std::string quakeClientMissing();
 std::string quakeKitDir();
 
-// The share of pixels of two screenshots of the same size that differ
-// noticeably; 1 when they cannot be read or differ in size.
+// The share of pixels of the 3D view of two screenshots of the same size that
+// differ noticeably; 1 when they cannot be read or differ in size.
 double screenshotDifference(const std::string& first, const std::string& second);
