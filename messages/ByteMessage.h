@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/MessageClass.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// Messages of one byte after the opcode.
+class ByteMessage : public ServerMessage {
+public:
+    explicit ByteMessage(DemoBlock& block);
+    void write(MessageBuffer& out) const override;
+
+    uint8_t value = 0;
+};
+
+class PauseMessage final : public MessageClass<PauseMessage, ByteMessage, 24> {
+public:
+    using MessageClass::MessageClass;
+};

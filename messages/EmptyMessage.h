@@ -1,0 +1,42 @@
+#pragma once
+
+#include "messages/MessageClass.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// Messages that are their opcode alone.
+class EmptyMessage : public ServerMessage {
+public:
+    explicit EmptyMessage(DemoBlock&) {}
+    void write(MessageBuffer& out) const override;
+};
+
+class InvalidMessage final : public MessageClass<InvalidMessage, EmptyMessage, 0> {
+public:
+    using MessageClass::MessageClass;
+};
+class NoOpMessage final : public MessageClass<NoOpMessage, EmptyMessage, 1> {
+public:
+    using MessageClass::MessageClass;
+};
+class DisconnectMessage final : public MessageClass<DisconnectMessage, EmptyMessage, 2> {
+public:
+    using MessageClass::MessageClass;
+};
+class LegacySpawnMessage final : public MessageClass<LegacySpawnMessage, EmptyMessage, 21> {
+public:
+    using MessageClass::MessageClass;
+};
+class MonsterKilledMessage final : public MessageClass<MonsterKilledMessage, EmptyMessage, 27> {
+public:
+    using MessageClass::MessageClass;
+};
+class SecretFoundMessage final : public MessageClass<SecretFoundMessage, EmptyMessage, 28> {
+public:
+    using MessageClass::MessageClass;
+};
+class SellScreenMessage final : public MessageClass<SellScreenMessage, EmptyMessage, 33> {
+public:
+    using MessageClass::MessageClass;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/MessageClass.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// Turns the client's view to the given angles. The demo's own are dropped when
+// read; the live frame builds one from the camera's angles.
+class SetAngleMessage final : public MessageClass<SetAngleMessage, ServerMessage, 10> {
+public:
+    explicit SetAngleMessage(DemoBlock& block);
+    // Angles in degrees, scaled by 255/360 per byte (not the 256/360 of
+    // entity updates), as the client expects of this message.
+    SetAngleMessage(float pitch, float yaw, float roll);
+    void write(MessageBuffer& out) const override;
+
+    uint8_t angles[3] = {0, 0, 0};  // pitch, yaw, roll
+};

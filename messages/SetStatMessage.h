@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/MessageClass.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// One player statistic (health, ammunition, …) set to a value.
+class SetStatMessage final : public MessageClass<SetStatMessage, ServerMessage, 3> {
+public:
+    explicit SetStatMessage(DemoBlock& block);
+    void write(MessageBuffer& out) const override;
+
+    uint8_t index = 0;
+    uint32_t value = 0;
+};

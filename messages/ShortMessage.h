@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/MessageClass.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// Messages of one 16-bit value after the opcode.
+class ShortMessage : public ServerMessage {
+public:
+    explicit ShortMessage(DemoBlock& block);
+    void write(MessageBuffer& out) const override;
+
+    uint16_t value = 0;
+};
+
+// value: entity number × 8 + sound channel.
+class StopSoundMessage final : public MessageClass<StopSoundMessage, ShortMessage, 16> {
+public:
+    using MessageClass::MessageClass;
+};

@@ -1,0 +1,16 @@
+#include "messages/SignOnNumMessage.h"
+
+#include "demo/DemoBlock.h"
+#include "messages/BaselineMessage.h"
+#include "messages/MessageWriteState.h"
+#include "messages/SetViewMessage.h"
+
+SignOnNumMessage::SignOnNumMessage(DemoBlock& block) : stage(block.readByte()) {}
+
+void SignOnNumMessage::write(MessageBuffer& out) const {
+    const int camera = MessageWriteState::global().cameraEntity;
+    BaselineMessage(camera, CAMERA_MODEL).write(out);
+    SetViewMessage::writeView(out, camera);
+    out.writeByte(opcode());
+    out.writeByte(stage);
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/MessageClass.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// Tells the client which sign-on stage has been reached. Each stage written
+// first gives the camera entity a baseline and makes it the view entity, so
+// the client looks through the camera from the start.
+class SignOnNumMessage final : public MessageClass<SignOnNumMessage, ServerMessage, 25> {
+public:
+    explicit SignOnNumMessage(DemoBlock& block);
+    void write(MessageBuffer& out) const override;
+
+    uint8_t stage = 0;
+};

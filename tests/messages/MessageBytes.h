@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "demo/DemoBlock.h"
+#include "support/SyntheticDemo.h"
+
+class ServerMessage;
+
+// Bytes written as hex pairs, spaces optional: "0A 3F00" is 0A 3F 00.
+Bytes hexBytes(const std::string& hex);
+// Upper-case hex pairs separated by single spaces.
+std::string hexText(const Bytes& bytes);
+
+// A block parsed from message bytes, as the loader would parse it.
+DemoBlock parsedBlock(const Bytes& bytes);
+DemoBlock parsedBlock(const std::string& hex);
+// The block re-encoded from its messages.
+std::string reencodedHex(DemoBlock& block);
+// The bytes one message writes.
+std::string writtenHex(const ServerMessage& message);
+
+// The unqualified class name of a message, for readable failures.
+std::string className(const ServerMessage& message);
+std::vector<std::string> classNames(const DemoBlock& block);

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "MessageBytes.h"
+#include "RawDemoFile.h"
+#include "ReencodingOracle.h"
+#include "WireSplitter.h"
+#include "demo/Demo.h"
+#include "messages/MessageWriteState.h"
+#include "support/Paths.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+constexpr int REPORTED_DIFFERENCES = 3;
+
+std::vector<std::vector<WireMessage>> splitBlocks(const RawDemoFile& file) {
+    std::vector<std::vector<WireMessage>> blocks;
+    for (const RawDemoFile::Block& block : file.blocks) blocks.push_back(splitMessages(block.data));
+    return blocks;
+}
+
+std::vector<Bytes> messageBytes(const std::vector<WireMessage>& messages) {
+    std::vector<Bytes> bytes;
+    for (const WireMessage& message : messages) bytes.push_back(message.bytes);
+    return bytes;
+}
+
+std::string listing(const std::vector<Bytes>& messages) {
+    std::string text;
+    for (const Bytes& message : messages) text += "\n  " + hexText(message);
+    return text;
+}
+
+class RealDemoRoundTripTest : public ::testing::TestWithParam<std::string> {
+protected:
+    // One run of the program that loads a demo and saves it at once, with
+    // recorded times as output generation writes them.
+    void loadAndSave(const std::string& in, const std::string& out) {
+        resetProcessState();
+        MessageWriteState::global().writeRecordedTime = true;
+        Demo demo;
+        ASSERT_TRUE(demo.load(in));
+        loadedBlocks = demo.blocks.size();
+        loadedCamera = MessageWriteState::global().cameraEntity;
+        ASSERT_TRUE(demo.save(out));
+    }
+
+    // Compares the saved file with its input message by message.
+    void expectRewritten(const std::string& inPath, const std::string& outPath) {
+        RawDemoFile in, out;
+        ASSERT_TRUE(in.read(inPath));
+        ASSERT_TRUE(out.read(outPath));
+        EXPECT_EQ(out.header, "-1\n");
+        EXPECT_TRUE(out.complete);
+        EXPECT_EQ(loadedBlocks, in.blocks.size());
+        ASSERT_EQ(out.blocks.size(), in.blocks.size());
+
+        const std::vector<std::vector<WireMessage>> inBlocks = splitBlocks(in);
+        ReencodingOracle oracle(inBlocks);
+        EXPECT_EQ(loadedCamera, oracle.cameraEntity());
+        int differences = 0;
+        for (size_t i = 0; i < in.blocks.size() && differences < REPORTED_DIFFERENCES; ++i) {
+            const std::vector<Bytes> expected = oracle.rewrite(inBlocks[i]);
+            const std::vector<Bytes> written = messageBytes(splitMessages(out.blocks[i].data));
+            const bool sameAngles = std::memcmp(in.blocks[i].angles, out.blocks[i].angles, sizeof in.blocks[i].angles) == 0;
+            if (expected == written && sameAngles) continue;
+            ++differences;
+            ADD_FAILURE() << "block " << i << (sameAngles ? "" : " (view angles differ)") << "\nexpected:"
+                          << listing(expected) << "\nwritten:" << listing(written);
+        }
+    }
+
+    size_t loadedBlocks = 0;
+    int loadedCamera = 0;
+};
+
+std::string demoName(const ::testing::TestParamInfo<std::string>& info) {
+    std::string name = std::filesystem::path(info.param).stem().string();
+    for (char& c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    }
+    return name;
+}
+
+}  // namespace
+
+TEST_P(RealDemoRoundTripTest, SavingRewritesOnlyWhatTheCameraNeeds) {
+    const std::string dir = freshTempDir("messages-" + demoName({GetParam(), 0}));
+    const std::string once = dir + "/once.dem";
+    loadAndSave(GetParam(), once);
+    expectRewritten(GetParam(), once);
+}
+
+TEST_P(RealDemoRoundTripTest, ASecondPassAddsWhatOnePassAddsAndNothingElse) {
+    const std::string dir = freshTempDir("messages-twice-" + demoName({GetParam(), 0}));
+    const std::string once = dir + "/once.dem";
+    const std::string twice = dir + "/twice.dem";
+    loadAndSave(GetParam(), once);
+    const int firstCamera = loadedCamera;
+    loadAndSave(once, twice);
+    EXPECT_EQ(loadedCamera, firstCamera);
+    expectRewritten(once, twice);
+}
+
+INSTANTIATE_TEST_SUITE_P(RealDemos, RealDemoRoundTripTest, ::testing::ValuesIn(realDemos()), demoName);

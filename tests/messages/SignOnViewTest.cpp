@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MessageBytes.h"
+#include "messages/ClientDataMessage.h"
+#include "messages/MessageWriteState.h"
+#include "messages/ModelRegistry.h"
+#include "messages/SetViewMessage.h"
+#include "messages/TimeMessage.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+struct WriteCase {
+    const char* name;
+    const char* in;
+    const char* out;
+};
+
+// Server info: 0B, protocol 15, max clients, game type, level "l", models, 00, sounds, 00.
+const WriteCase WRITE_CASES[] = {
+    {"ServerInfoMergesARepeatedName",
+     "0B 0F 00 00 00 10 01 6C 00 61 00 62 00 61 00 63 00 00 73 00 74 00 00 81 04 07 01 81 04 08 03 81 04 09 04",
+     "0B 0F 00 00 00 10 01 6C 00 61 00 62 00 63 00 00 73 00 74 00 00 81 04 07 01 81 04 08 01 81 04 09 03"},
+    {"EveryServerInfoCarriesTheWholeMergedList",
+     "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 00 00 0B 0F 00 00 00 01 00 6D 00 62 00 63 00 00 00",
+     "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 63 00 00 00 0B 0F 00 00 00 01 00 6D 00 61 00 62 00 63 00 00 00"},
+    {"PlayerStateLosesEveryOptionalField",
+     "0F 47 70 1A 05 03 04 01 02 03 04 06 64 02 2C 01 19 0A 0B 0C 0D 10",
+     "0F 00 00 01 02 03 04 2C 01 19 0A 0B 0C 0D 10"},
+    {"BaselineModelBecomesItsMergedPosition",
+     "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 61 00 00 00 16 05 00 03 01 02 03 10 00 04 20 00 05 30 00 06",
+     "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 00 00 16 05 00 01 01 02 03 10 00 04 20 00 05 30 00 06"},
+    {"EverySignOnStageGetsACameraBaselineAndView", "19 01 19 02 19 03",
+     "16 C1 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C1 01 19 01 "
+     "16 C1 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C1 01 19 02 "
+     "16 C1 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C1 01 19 03"},
+    {"ViewOfThePlayerBecomesTheCamera", "05 01 00", "05 C1 01"},
+    {"IntermissionGivesTheViewBack", "1E", "1E 05 01 00"},
+    {"FinaleGivesTheViewBack", "1F 45 6E 64 00", "1F 45 6E 64 00 05 01 00"},
+    {"RecordedTimeIsKept", "07 00 00 C0 3F 07 CD CC 4C 3E", "07 00 00 C0 3F 07 CD CC 4C 3E"},
+};
+
+class SignOnViewWriteTest : public ::testing::TestWithParam<WriteCase> {
+protected:
+    void SetUp() override {
+        resetProcessState();
+        MessageWriteState::global().writeRecordedTime = true;
+    }
+};
+
+}  // namespace
+
+TEST_P(SignOnViewWriteTest, WritesTheCameraVersion) {
+    const WriteCase& c = GetParam();
+    DemoBlock block = parsedBlock(c.in);
+    EXPECT_EQ(reencodedHex(block), c.out);
+    // Writing again gives the same bytes: nothing changes a message's state for the next write.
+    EXPECT_EQ(reencodedHex(block), c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SignOnViewWriteTest, ::testing::ValuesIn(WRITE_CASES),
+                         [](const ::testing::TestParamInfo<WriteCase>& info) { return info.param.name; });
+
+namespace {
+
+struct WeaponCase {
+    const char* name;
+    const char* modelName;
+    uint16_t bits;
+    uint8_t activeWeapon;
+    uint8_t expected;
+};
+
+const WeaponCase WEAPON_CASES[] = {
+    {"Shotgun", "progs/v_shot.mdl", 0x4000, 0, 1},
+    {"SuperShotgun", "progs/v_shot2.mdl", 0x4000, 0, 2},
+    {"Nailgun", "progs/v_nail.mdl", 0x4000, 0, 4},
+    {"SuperNailgun", "progs/v_nail2.mdl", 0x4000, 0, 8},
+    {"GrenadeLauncher", "progs/v_rock.mdl", 0x4000, 0, 16},
+    {"RocketLauncher", "progs/v_rock2.mdl", 0x4000, 0, 32},
+    {"Lightning", "progs/v_light.mdl", 0x4000, 0, 64},
+    {"AxeStaysZero", "progs/v_axe.mdl", 0x4000, 0, 0},
+    {"NamesCompareCaseSensitively", "progs/V_ROCK.mdl", 0x4000, 0, 0},
+    {"ActiveWeaponIsNeverReplaced", "progs/v_rock.mdl", 0x4000, 2, 2},
+    {"NoViewWeaponModel", "progs/v_rock.mdl", 0x0000, 0, 0},
+};
+
+class ActiveWeaponTest : public ::testing::TestWithParam<WeaponCase> {
+protected:
+    void SetUp() override { resetProcessState(); }
+};
+
+// A server info listing a level and the given model, then a player state
+// whose view-weapon model (when its bit is set) is that second model.
+Bytes serverInfoAndPlayerState(const WeaponCase& c) {
+    const Bytes weaponModel = c.bits ? Bytes{2} : Bytes{};
+    return wire::concat({wire::serverInfo("l", {"maps/l.bsp", c.modelName}, {}),
+                         {15, static_cast<uint8_t>(c.bits), static_cast<uint8_t>(c.bits >> 8)},
+                         {0, 0, 0, 0},
+                         weaponModel,
+                         {100, 0, 0, 0, 0, 0, 0, c.activeWeapon}});
+}
+
+}  // namespace
+
+TEST_P(ActiveWeaponTest, ComesFromTheViewWeaponModelWhenZero) {
+    const WeaponCase& c = GetParam();
+    DemoBlock block = parsedBlock(serverInfoAndPlayerState(c));
+    ASSERT_EQ(block.messages.size(), 2u);
+    const auto& data = dynamic_cast<const ClientDataMessage&>(*block.messages[1]);
+    EXPECT_EQ(data.activeWeapon, c.expected);
+    EXPECT_EQ(writtenHex(data), "0F 00 00 00 00 00 00 64 00 00 00 00 00 00 " + hexText({c.expected}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ActiveWeaponTest, ::testing::ValuesIn(WEAPON_CASES),
+                         [](const ::testing::TestParamInfo<WeaponCase>& info) { return info.param.name; });
+
+TEST(SignOnView, AReleasedCameraGivesEveryViewToThePlayerButTheSignOnsOwn) {
+    resetProcessState();
+    MessageWriteState::global().cameraReleased = true;
+    DemoBlock block = parsedBlock("05 01 00 19 02");
+    EXPECT_EQ(reencodedHex(block), "05 01 00 16 C1 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C1 01 19 02");
+}
+
+TEST(SignOnView, AnotherCameraNumberIsUsedByEveryCameraWrite) {
+    resetProcessState();
+    MessageWriteState::global().cameraEntity = 600;
+    DemoBlock block = parsedBlock("05 01 00 19 01 1E");
+    EXPECT_EQ(reencodedHex(block),
+              "05 58 02 16 58 02 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 58 02 19 01 1E 05 01 00");
+}
+
+TEST(SignOnView, AViewMessageRemembersTheDemosEntityAfterWriting) {
+    resetProcessState();
+    DemoBlock block = parsedBlock("05 07 00");
+    block.reencode();
+    const auto& view = dynamic_cast<const SetViewMessage&>(*block.messages.at(0));
+    EXPECT_EQ(view.viewEntity, 449);
+    EXPECT_EQ(view.parsedEntity, 7);
+}
+
+TEST(SignOnView, TimeAndIntermissionMarkTheirBlock) {
+    resetProcessState();
+    const DemoBlock timed = parsedBlock("07 00 00 C0 3F 07 00 00 00 40");
+    EXPECT_EQ(timed.time, 2.0f);
+    EXPECT_FALSE(timed.intermission);
+    EXPECT_TRUE(parsedBlock("1E").intermission);
+    EXPECT_TRUE(parsedBlock("1F 00").intermission);
+}
+
+namespace {
+
+// Wall-clock readings the live clock is fed instead of the system time.
+ACE_Time_Value fakeNow;
+ACE_Time_Value fakeClock() { return fakeNow; }
+
+class LiveClockTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProcessState();
+        TimeMessage::liveClock.readWallClock = &fakeClock;
+        fakeNow = ACE_Time_Value(1000, 0);
+    }
+    void TearDown() override { resetProcessState(); }
+
+    // The time a live write of a recorded 99 s sends at the given offset
+    // from the first reading.
+    static float liveTimeAt(long microseconds) {
+        fakeNow = ACE_Time_Value(1000, 0) + ACE_Time_Value(0, microseconds);
+        DemoBlock block = parsedBlock("07 00 00 C6 42");
+        block.reencode();
+        block.cursor = 1;
+        return block.readFloat();
+    }
+};
+
+}  // namespace
+
+TEST_F(LiveClockTest, StartsAt1Point4AndAdvancesByTheElapsedMilliseconds) {
+    EXPECT_EQ(liveTimeAt(0), 1.4f);
+    EXPECT_FLOAT_EQ(liveTimeAt(40000), 1.44f);
+}
+
+TEST_F(LiveClockTest, WritesWithinOneMillisecondSendTheSameTime) {
+    const float first = liveTimeAt(0);
+    EXPECT_EQ(liveTimeAt(999), first);
+}
+
+TEST_F(LiveClockTest, DropsTheSubMillisecondRestAtEachWrite) {
+    liveTimeAt(0);
+    liveTimeAt(40900);
+    // 81.8 ms in all, but two steps of 40 whole milliseconds.
+    EXPECT_FLOAT_EQ(liveTimeAt(81800), 1.48f);
+}
+
+TEST_F(LiveClockTest, NeverGoesBackWhenTheWallClockDoes) {
+    liveTimeAt(0);
+    const float advanced = liveTimeAt(500000);
+    EXPECT_EQ(liveTimeAt(100000), advanced);
+    // From the earlier reading on, time runs again.
+    EXPECT_FLOAT_EQ(liveTimeAt(150000), advanced + 0.05f);
+}
+
+TEST_F(LiveClockTest, RecordedTimeIsWrittenOnceOutputGenerationHasBegun) {
+    liveTimeAt(0);
+    MessageWriteState::global().writeRecordedTime = true;
+    EXPECT_EQ(liveTimeAt(500000), 99.0f);
+}
