@@ -1,6 +1,7 @@
 #include "messages/CameraEntityChoice.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "demo/DemoBlock.h"
 #include "messages/BaselineMessage.h"
@@ -23,14 +24,18 @@ struct EntityCensus {
     void count(const ServerMessage& message);
 };
 
+// The three classes are final, so comparing exact types finds them; it is
+// much cheaper than a cast search over every message of a demo.
 void EntityCensus::count(const ServerMessage& message) {
-    if (const auto* update = dynamic_cast<const EntityUpdateMessage*>(&message)) {
-        countEntity(update->entity);
-    } else if (const auto* baseline = dynamic_cast<const BaselineMessage*>(&message)) {
-        countEntity(baseline->entity);
-    } else if (const auto* view = dynamic_cast<const SetViewMessage*>(&message)) {
-        countEntity(view->parsedEntity);
-        if (view->parsedEntity >= CAMERA_ENTITY) largestHighView = std::max<int>(largestHighView, view->parsedEntity);
+    const std::type_info& type = typeid(message);
+    if (type == typeid(EntityUpdateMessage)) {
+        countEntity(static_cast<const EntityUpdateMessage&>(message).entity);
+    } else if (type == typeid(BaselineMessage)) {
+        countEntity(static_cast<const BaselineMessage&>(message).entity);
+    } else if (type == typeid(SetViewMessage)) {
+        const uint16_t viewEntity = static_cast<const SetViewMessage&>(message).parsedEntity;
+        countEntity(viewEntity);
+        if (viewEntity >= CAMERA_ENTITY) largestHighView = std::max<int>(largestHighView, viewEntity);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <ace/INET_Addr.h>
 #include <ace/SOCK_Dgram.h>
@@ -8,6 +9,7 @@
 
 #include "net/ClientInput.h"
 
+class ControlRequest;
 class Demo;
 class MessageBuffer;
 
@@ -24,6 +26,7 @@ public:
     static constexpr uint16_t FLAG_UNRELIABLE = 0x0010;
     static constexpr uint16_t FLAG_CONTROL = 0x8000;
     static const ACE_Time_Value RECEIVE_TIMEOUT;  // 50 s
+    static const ACE_Time_Value SIGNON_DELAY;     // 1000 ms
 
     explicit ClientLink(Demo& demo);
     virtual ~ClientLink();
@@ -51,4 +54,12 @@ protected:
     ACE_INET_Addr clientAddress;
     // The longest a timed receive waits; tests shorten it, the product never does.
     ACE_Time_Value receiveTimeout = RECEIVE_TIMEOUT;
+    // The pause before the sign-on; tests shorten it, the product never does.
+    ACE_Time_Value signOnDelay = SIGNON_DELAY;
+
+private:
+    bool serveControlPort(ACE_SOCK_Dgram& controlSocket);
+    bool admitClient(ACE_SOCK_Dgram& controlSocket, const ControlRequest& request);
+    void sendSignOnStage(int32_t& speed, float& playbackTime);
+    void awaitCommand(bool (*isAwaited)(const std::string& commandText));
 };

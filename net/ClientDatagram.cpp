@@ -1,0 +1,63 @@
+#include "net/ClientDatagram.h"
+
+#include <algorithm>
+
+#include "demo/MessageBuffer.h"
+#include "net/ClientLink.h"
+
+namespace {
+
+constexpr double DEGREES_PER_ANGLE_BYTE = 360.0 / 256.0;
+
+// A buffer exactly as large as the datagram, so no read can reach bytes the
+// client did not send.
+MessageBuffer receivedBytes(const uint8_t* bytes, int32_t count) {
+    MessageBuffer buffer(std::max<int32_t>(count, 0));
+    if (buffer.capacity > 0) std::copy(bytes, bytes + buffer.capacity, buffer.storage.begin());
+    buffer.length = buffer.capacity;
+    return buffer;
+}
+
+void readMove(MessageBuffer& buffer, ClientInput& input) {
+    input.hasMove = true;
+    buffer.readFloat();  // the client's echo of the server time, of no use here
+    for (double& angle : input.viewAngles) angle = buffer.readByte() * DEGREES_PER_ANGLE_BYTE;
+    input.forwardMove = static_cast<int16_t>(buffer.readShort());
+    input.sideMove = static_cast<int16_t>(buffer.readShort());
+    input.upMove = static_cast<int16_t>(buffer.readShort());
+    input.buttons = buffer.readByte();
+    input.impulse = buffer.readByte();
+}
+
+// The client may batch commands; the last non-empty one is what it asked for.
+void readCommands(MessageBuffer& buffer, ClientInput& input) {
+    input.commandText = buffer.readString();
+    while (buffer.cursor < buffer.length) {
+        buffer.readByte();  // the next message's code, taken as a command whatever it is
+        std::string text = buffer.readString();
+        if (!text.empty()) input.commandText = std::move(text);
+    }
+}
+
+}  // namespace
+
+bool ClientDatagram::needsAck() const {
+    const bool reliable = flags == ClientLink::FLAG_RELIABLE ||
+                          flags == (ClientLink::FLAG_RELIABLE | ClientLink::FLAG_LAST_CHUNK);
+    return reliable && !disconnect;
+}
+
+ClientDatagram ClientDatagram::decode(const uint8_t* bytes, int32_t count, ClientInput& input) {
+    MessageBuffer buffer = receivedBytes(bytes, count);
+    ClientDatagram datagram;
+    datagram.flags = buffer.readShort(true);
+    buffer.readShort(true);  // the length field: the received size is what counts
+    datagram.sequence = buffer.readLong(true);
+    switch (buffer.readByte()) {
+        case CLIENT_DISCONNECT: datagram.disconnect = true; break;
+        case CLIENT_MOVE: readMove(buffer, input); break;
+        case CLIENT_COMMAND: readCommands(buffer, input); break;
+        default: break;
+    }
+    return datagram;
+}

@@ -1,0 +1,9 @@
+#include "net/ClientLink.h"
+
+const ACE_Time_Value ClientLink::RECEIVE_TIMEOUT(50, 0);
+const ACE_Time_Value ClientLink::SIGNON_DELAY(1, 0);
+
+ClientLink::ClientLink(Demo& demo) : demo(demo) {}
+
+// ACE sockets do not close themselves.
+ClientLink::~ClientLink() { clientSocket.close(); }

@@ -1,0 +1,72 @@
+// The data datagrams between the link and its client: reliable chunks,
+// unreliable frames, acknowledgements and the receive that decodes input.
+#include <vector>
+
+#include "demo/Demo.h"
+#include "demo/MessageBuffer.h"
+#include "demo/TextError.h"
+#include "net/ClientDatagram.h"
+#include "net/ClientLink.h"
+
+namespace {
+constexpr int32_t ACK_SIZE = 8;
+constexpr int32_t LENGTH_OFFSET = 2;
+
+// Address and port only: nothing else of the socket address may tell them apart.
+bool sameSender(const ACE_INET_Addr& a, const ACE_INET_Addr& b) {
+    return a.get_ip_address() == b.get_ip_address() && a.get_port_number() == b.get_port_number();
+}
+}  // namespace
+
+void ClientLink::beginDatagram(MessageBuffer& writer, uint16_t flags) {
+    writer.writeShort(flags, true);
+    writer.writeShort(0, false);  // filled in by sendDatagram once the payload is known
+    writer.writeLong(static_cast<uint32_t>(sequence), true);
+    ++sequence;
+}
+
+void ClientLink::sendDatagram(MessageBuffer& writer) {
+    writer.cursor = LENGTH_OFFSET;
+    writer.writeShort(writer.length, true);
+    // A lost datagram is not retried: the client's own answers show progress.
+    clientSocket.send(writer.storage.data(), static_cast<size_t>(writer.length), clientAddress);
+}
+
+void ClientLink::sendBlockReliable() {
+    DemoBlock& block = demo.currentBlock();
+    block.reencode();
+    for (;;) {
+        MessageBuffer writer(SEND_BUFFER_SIZE);
+        const bool last = block.remaining() <= CHUNK_SIZE;
+        beginDatagram(writer, last ? FLAG_RELIABLE | FLAG_LAST_CHUNK : FLAG_RELIABLE);
+        block.copyTo(writer, last ? -1 : CHUNK_SIZE);
+        sendDatagram(writer);
+        if (last) return;
+    }
+}
+
+void ClientLink::sendAck(uint32_t sequenceNumber) {
+    MessageBuffer writer(ACK_SIZE);
+    writer.writeShort(FLAG_ACK, true);
+    writer.writeShort(ACK_SIZE, true);
+    writer.writeLong(sequenceNumber, true);
+    clientSocket.send(writer.storage.data(), static_cast<size_t>(writer.length), clientAddress);
+}
+
+bool ClientLink::receive(ClientInput& input, bool timed) {
+    // One byte beyond the limit tells a datagram too large for the buffer.
+    std::vector<uint8_t> bytes(static_cast<size_t>(RECEIVE_BUFFER_SIZE) + 1, 0);
+    ACE_INET_Addr sender;
+    const ssize_t received =
+        clientSocket.recv(bytes.data(), bytes.size(), sender, 0, timed ? &receiveTimeout : nullptr);
+    if (received < 0 || received > RECEIVE_BUFFER_SIZE) {
+        if (timed) throw TextError("time out waiting for client message");
+        return false;
+    }
+    if (!sameSender(sender, clientAddress)) return false;
+
+    const ClientDatagram datagram = ClientDatagram::decode(bytes.data(), static_cast<int32_t>(received), input);
+    if (datagram.disconnect) throw TextError("got disconnect from a client");
+    if (datagram.needsAck()) sendAck(datagram.sequence);
+    return true;
+}

@@ -1,0 +1,73 @@
+// The sign-on: the demo's recorded sign-on is replayed to the client, one
+// stage per answer the client has to give before it enters the game.
+#include <algorithm>
+#include <string>
+
+#include <ace/OS_NS_unistd.h>
+
+#include "demo/Demo.h"
+#include "messages/SignOnNumMessage.h"
+#include "net/ClientLink.h"
+
+namespace {
+
+constexpr int32_t SIGNON_SPEED = 2;  // one block forward per advance
+constexpr char SPAWN[] = "spawn";
+
+bool isPrespawn(const std::string& text) { return text == "prespawn"; }
+
+// Quake clients send "spawn " with their spawn parameters after the blank;
+// some send the bare word.
+bool isSpawn(const std::string& text) {
+    return text == SPAWN || text.rfind(std::string(SPAWN) + " ", 0) == 0;
+}
+
+bool isBegin(const std::string& text) { return text == "begin"; }
+
+bool holdsSignOnNumber(const DemoBlock& block) {
+    return std::any_of(block.messages.begin(), block.messages.end(),
+                       [](const MessagePtr& message) { return message->opcode() == SignOnNumMessage::OPCODE_BYTE; });
+}
+
+// A stage ends with the block that tells the client its next sign-on step;
+// demos that recorded other blocks before it send those first. Without such
+// a block ahead the stage is the single block at the cursor.
+int32_t blocksInStage(const Demo& demo) {
+    const int32_t end = std::min<int32_t>(demo.endIndex, static_cast<int32_t>(demo.blocks.size()));
+    for (int32_t index = demo.cursor; index < end; ++index) {
+        if (holdsSignOnNumber(demo.blocks[static_cast<size_t>(index)])) return index - demo.cursor + 1;
+    }
+    return 1;
+}
+
+}  // namespace
+
+void ClientLink::signOn(float& playbackTime) {
+    ACE_OS::sleep(signOnDelay);
+    int32_t speed = SIGNON_SPEED;  // shared by the stages: once the end is reached, later stages resend it
+    sendSignOnStage(speed, playbackTime);
+    awaitCommand(isPrespawn);
+    sendSignOnStage(speed, playbackTime);
+    awaitCommand(isSpawn);
+    sendSignOnStage(speed, playbackTime);
+    awaitCommand(isBegin);
+    demo.markStart();
+    sequence = 0;  // the edit loop's unreliable frames count from 0
+}
+
+void ClientLink::sendSignOnStage(int32_t& speed, float& playbackTime) {
+    const int32_t count = blocksInStage(demo);
+    for (int32_t i = 0; i < count; ++i) {
+        sendBlockReliable();
+        demo.advance(speed, playbackTime, false);
+    }
+}
+
+// Whatever else the client sends meanwhile (acknowledgements, moves, other
+// commands) is read and dropped.
+void ClientLink::awaitCommand(bool (*isAwaited)(const std::string& commandText)) {
+    ClientInput input;
+    do {
+        input.reset();
+    } while (!receive(input, true) || !isAwaited(input.commandText));
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<uint8_t>;
+
+// One datagram as the test client received it.
+struct Received {
+    Bytes bytes;
+    std::string address;
+    uint16_t port = 0;
+};
+
+// The test's own UDP endpoint, playing the game client. Plain sockets, so it
+// shares no code with the link under test; every receive has a time limit.
+class UdpPeer {
+public:
+    // Binds to address (any local address when empty) and a free port.
+    explicit UdpPeer(const std::string& address = "");
+    ~UdpPeer();
+    UdpPeer(const UdpPeer&) = delete;
+    UdpPeer& operator=(const UdpPeer&) = delete;
+
+    bool sendTo(const std::string& address, uint16_t port, const Bytes& bytes) const;
+    // Waits at most timeoutMs for one datagram; false when none came.
+    bool receive(Received& datagram, int timeoutMs = 5000) const;
+    uint16_t port() const;
+
+private:
+    int socketFd = -1;
+};
