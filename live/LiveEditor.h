@@ -1,15 +1,20 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 #include "net/ClientLink.h"
 
 class CameraScript;
+class MessageBuffer;
 
 // One live-editing run with a connected client: the link plus the editing
 // state. The client flies the camera and edits the script while the demo plays.
 class LiveEditor : public ClientLink {
 public:
+    static constexpr float EDIT_START_TIME = 1.4f;  // playback time when editing starts
+    static constexpr float EDIT_PROBE_TIME = 1.5f;  // from here the start looks for the next key
+
     LiveEditor(Demo& demo, CameraScript& script);
 
     // Runs the sign-on, then one pass per client datagram until the client
@@ -19,8 +24,38 @@ public:
     void sendLiveFrame();
 
 protected:
+    // The parts of a run, in the order runEditLoop calls them.
+
+    // Playback time, speed and camera mode once the sign-on is done: a script
+    // with a key before half the demo plays along it, else editing starts
+    // paused in free flight.
+    void startEditing();
+    // Frame, receive, then applyPass with what arrived.
+    void editPass();
+    // Writes the frame's datagram into a fresh writer of SEND_BUFFER_SIZE
+    // bytes, without sending it.
+    void composeLiveFrame(MessageBuffer& writer);
+    // Waits for the client's next datagram and receives it; false when what
+    // arrived was not the client's. Throws TextError when a stop signal
+    // comes, or when the client has been silent for receiveTimeout.
+    bool receiveInput(ClientInput& input);
+    // The rest of a pass: the client's movement and impulse, when a datagram
+    // was received, then playback and, while following, the camera path.
+    void applyPass(const ClientInput& input, bool received);
+
     CameraScript& script;
     float playbackTime = 0;
     int32_t playbackSpeed = 0;
     bool followScript = false;
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    void applyMovement(const ClientInput& input);
+    void applyImpulse(uint8_t impulse);
+    void awaitDatagram() const;
+
+    // When the client was last heard from; a client silent for longer than
+    // receiveTimeout has gone away without a disconnect.
+    Clock::time_point lastHeard = Clock::now();
 };

@@ -2,7 +2,7 @@
 // where the client's own socket is opened.
 #include <gtest/gtest.h>
 
-#include "ClientWire.h"
+#include "support/ClientWire.h"
 #include "LinkOverUdp.h"
 #include "TestLink.h"
 #include "demo/Demo.h"

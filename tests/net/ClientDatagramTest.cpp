@@ -1,7 +1,7 @@
 // Decoding of received client datagrams from their bytes alone.
 #include <gtest/gtest.h>
 
-#include "ClientWire.h"
+#include "support/ClientWire.h"
 #include "net/ClientDatagram.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Control requests and replies from their bytes alone.
 #include <gtest/gtest.h>
 
-#include "ClientWire.h"
+#include "support/ClientWire.h"
 #include "net/ControlRequest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <iostream>
 #include <sstream>
 
-#include "ClientWire.h"
+#include "support/ClientWire.h"
 #include "net/ControlRequest.h"
 #include "support/ProcessState.h"
 

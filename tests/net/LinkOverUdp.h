@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "PrivateNetwork.h"
+#include "support/PrivateNetwork.h"
 #include "ServerProcess.h"
-#include "UdpPeer.h"
+#include "support/UdpPeer.h"
 #include "net/ClientInput.h"
 
 // A test of the link over real UDP: a network namespace of the test's own,

@@ -1,6 +1,6 @@
 #include "SignOnPlayer.h"
 
-#include "ClientWire.h"
+#include "support/ClientWire.h"
 #include "LinkOverUdp.h"
 #include "TestLink.h"
 #include "demo/Demo.h"

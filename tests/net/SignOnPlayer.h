@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ClientWire.h"
-#include "UdpPeer.h"
+#include "support/ClientWire.h"
+#include "support/UdpPeer.h"
 #include "net/ClientLink.h"
 
 class Demo;

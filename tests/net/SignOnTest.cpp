@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ClientWire.h"
+#include "support/ClientWire.h"
 #include "LinkOverUdp.h"
 #include "SignOnPlayer.h"
 #include "TestBlocks.h"

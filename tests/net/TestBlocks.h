@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "UdpPeer.h"
+#include "support/UdpPeer.h"
 #include "demo/DemoBlock.h"
 
 // A block of exactly length bytes: one filler message of the given opcode

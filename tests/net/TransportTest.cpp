@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ClientWire.h"
+#include "support/ClientWire.h"
 #include "LinkOverUdp.h"
 #include "TestBlocks.h"
 #include "TestLink.h"

@@ -1,4 +1,4 @@
-#include "ClientWire.h"
+#include "support/ClientWire.h"
 
 namespace clientWire {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "UdpPeer.h"
+#include "support/UdpPeer.h"
 
 // Datagrams as a Quake client writes them, and the reading of what the link
 // sends back. Written from the wire layouts, independently of the link.

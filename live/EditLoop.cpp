@@ -1,0 +1,82 @@
+// One pass of the edit loop: the client's movement flies the camera or
+// places a key, its impulse changes mode, key or speed, and playback moves on.
+#include <ace/OS_NS_sys_time.h>
+
+#include "demo/Demo.h"
+#include "live/FreeCamera.h"
+#include "live/FreeFlight.h"
+#include "live/LiveEditor.h"
+#include "script/CameraScript.h"
+
+namespace {
+
+constexpr uint8_t ATTACK_BUTTON = 0x01;
+constexpr uint8_t IMPULSE_TOGGLE_FOLLOW = 100;
+constexpr uint8_t IMPULSE_PREVIOUS_KEY = 101;
+constexpr uint8_t IMPULSE_NEXT_KEY = 102;
+constexpr uint8_t IMPULSE_DELETE_KEY = 103;
+constexpr uint8_t IMPULSE_SPEED_LOWEST = 200;
+constexpr uint8_t IMPULSE_SPEED_ZERO = 203;
+constexpr uint8_t IMPULSE_SPEED_HIGHEST = 206;
+// Close to the demo's start a step back to the previous key is refused.
+constexpr float PREVIOUS_KEY_EARLIEST = 1.0f;
+
+bool moves(const ClientInput& input) { return input.forwardMove != 0 || input.sideMove != 0 || input.upMove != 0; }
+
+}  // namespace
+
+void LiveEditor::editPass() {
+    sendLiveFrame();
+    ClientInput input;
+    const bool received = receiveInput(input);
+    applyPass(input, received);
+}
+
+void LiveEditor::applyPass(const ClientInput& input, bool received) {
+    if (received) {
+        if (input.hasMove) applyMovement(input);
+        applyImpulse(input.impulse);
+    }
+    demo.advance(playbackSpeed, playbackTime, true);
+    FreeCamera& camera = FreeCamera::global();
+    if (followScript) script.evaluate(playbackTime, camera.position, camera.angles);
+}
+
+void LiveEditor::applyMovement(const ClientInput& input) {
+    if (moves(input)) followScript = false;
+    if (followScript) return;
+    FreeCamera& camera = FreeCamera::global();
+    flyCamera(camera, input, FlightClock::global().takeStep(ACE_OS::gettimeofday()));
+    if (input.buttons & ATTACK_BUTTON) {
+        script.addKey(playbackTime, camera.position, camera.angles);
+        followScript = true;
+    }
+}
+
+void LiveEditor::applyImpulse(uint8_t impulse) {
+    switch (impulse) {
+        case IMPULSE_TOGGLE_FOLLOW:
+            followScript = !followScript;
+            return;
+        case IMPULSE_PREVIOUS_KEY:
+            if (playbackTime < PREVIOUS_KEY_EARLIEST) return;
+            script.previousKeyTime(playbackTime);
+            break;
+        case IMPULSE_NEXT_KEY:
+            script.nextKeyTime(playbackTime);
+            break;
+        case IMPULSE_DELETE_KEY:
+            script.deleteKey(playbackTime);
+            followScript = true;
+            return;
+        default:
+            if (impulse >= IMPULSE_SPEED_LOWEST && impulse <= IMPULSE_SPEED_HIGHEST) {
+                playbackSpeed = impulse - IMPULSE_SPEED_ZERO;
+            }
+            return;
+    }
+    // Both key jumps land paused on the key, seen along the path.
+    demo.seek(playbackTime);
+    followScript = true;
+    playbackSpeed = 0;
+}

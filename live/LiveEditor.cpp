@@ -1,0 +1,39 @@
+#include "live/LiveEditor.h"
+
+#include "app/Console.h"
+#include "demo/Demo.h"
+#include "demo/TextError.h"
+#include "live/StopSignal.h"
+#include "script/CameraScript.h"
+
+namespace {
+constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
+}
+
+LiveEditor::LiveEditor(Demo& demo, CameraScript& script) : ClientLink(demo), script(script) {}
+
+bool LiveEditor::runEditLoop() {
+    StopSignal::install();
+    try {
+        signOn(playbackTime);
+        startEditing();
+        for (;;) editPass();
+    } catch (const TextError& error) {
+        // A stop signal can also end a sign-on wait, as a failed receive;
+        // the signal is the reason then.
+        printLine(StopSignal::requested() ? StopSignal::reason() : error.what());
+    } catch (...) {
+        printLine("Cought unexpected exception");
+    }
+    return false;
+}
+
+void LiveEditor::startEditing() {
+    playbackTime = EDIT_START_TIME;
+    float probe = EDIT_PROBE_TIME;
+    script.nextKeyTime(probe);
+    const bool playAlong = 2 * probe < demo.endTime();
+    playbackSpeed = playAlong ? PLAY_SPEED : 0;
+    followScript = playAlong;
+    lastHeard = Clock::now();
+}

@@ -1,0 +1,59 @@
+// The live frame: the demo's current block seen from the camera, with the
+// client's view turned to the camera while it follows the script, and the
+// status line.
+#include "demo/Demo.h"
+#include "demo/MessageBuffer.h"
+#include "live/FreeCamera.h"
+#include "live/LiveEditor.h"
+#include "live/StatusText.h"
+#include "messages/CenterPrintMessage.h"
+#include "messages/EntityUpdateMessage.h"
+#include "messages/MessageWriteState.h"
+#include "messages/SetAngleMessage.h"
+
+namespace {
+
+// Room for any one of the messages added after the block; the status line,
+// the longest, stays far below it.
+constexpr int32_t PART_CAPACITY = 256;
+
+MessageBuffer written(const ServerMessage& message) {
+    MessageBuffer part(PART_CAPACITY);
+    message.write(part);
+    return part;
+}
+
+int32_t room(const MessageBuffer& writer) { return writer.capacity - writer.cursor; }
+
+// Only whole messages go into the frame, never a cut one.
+void appendWhole(MessageBuffer& writer, MessageBuffer part) {
+    if (part.overflowed() || part.length > room(writer)) return;
+    part.cursor = 0;
+    part.copyTo(writer, -1);
+}
+
+}  // namespace
+
+void LiveEditor::sendLiveFrame() {
+    MessageBuffer writer(SEND_BUFFER_SIZE);
+    composeLiveFrame(writer);
+    sendDatagram(writer);
+}
+
+// A block too large for the frame is left out rather than cut, since the
+// client cannot read a cut message; after it the optional parts go first:
+// the status line, then the view angles. The camera update always fits.
+void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
+    beginDatagram(writer, FLAG_UNRELIABLE);
+    DemoBlock& block = demo.currentBlock();
+    block.reencode();
+    const FreeCamera& camera = FreeCamera::global();
+    const MessageBuffer cameraUpdate =
+        written(EntityUpdateMessage(MessageWriteState::global().cameraEntity, camera.position, camera.angles));
+    if (block.remaining() + cameraUpdate.length <= room(writer)) block.copyTo(writer, -1);
+    appendWhole(writer, cameraUpdate);
+    if (followScript) {
+        appendWhole(writer, written(SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2])));
+    }
+    appendWhole(writer, written(CenterPrintMessage(statusText(script, playbackTime, followScript, block.time))));
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+class CameraScript;
+
+// The centre-screen status line of a live frame: where the playback time
+// stands in the camera path (only while following it), then the demo time.
+constexpr int STATUS_BAR_WIDTH = 30;  // dashes in the segment bar
+
+// "(+)\n" at a key, else a bar of dashes with "+" at the segment fraction
+// rounded to thirtieths, or nothing when no segment covers the time
+// (fraction -1).
+std::string segmentMark(bool atKey, float fraction);
+// A demo time in seconds as minutes:seconds.hundredths, without minutes
+// below one minute: 0.00, 59.99, 1:15.25, 10:00.50. Digits are truncated.
+std::string demoClock(float seconds);
+// The whole status text for the frame of a block at blockTime.
+std::string statusText(const CameraScript& script, float playbackTime, bool followScript, float blockTime);

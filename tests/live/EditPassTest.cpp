@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "EditorFixtures.h"
+#include "live/FreeCamera.h"
+#include "live/FreeFlight.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+ClientInput impulseOnly(uint8_t impulse) {
+    ClientInput input;
+    input.hasMove = true;
+    input.impulse = impulse;
+    return input;
+}
+
+ClientInput movement(int16_t forward, uint8_t buttons) {
+    ClientInput input;
+    input.hasMove = true;
+    input.forwardMove = forward;
+    input.buttons = buttons;
+    return input;
+}
+
+// Keys between blocks, so a jump to one seeks the block just before it:
+// 1.55 s at x 10, 2.05 s at x 20, 3.05 s at x 30, 5.35 s at x 40.
+CameraScript fourKeys() {
+    return scriptThrough({keyAt(1.55f, 10), keyAt(2.05f, 20), keyAt(3.05f, 30), keyAt(5.35f, 40)});
+}
+
+// A playback time: a given value, or the time of a sample block as loaded.
+struct TimeOf {
+    int blockStep;
+    float seconds;
+};
+TimeOf blockTime(int step) { return {step, 0}; }
+TimeOf seconds(float t) { return {-1, t}; }
+
+class EditPassTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetProcessState();
+        loadSampleDemo(demo);
+    }
+    float resolve(const TimeOf& time) const {
+        return time.blockStep < 0 ? time.seconds : demo.blocks[static_cast<size_t>(sampleBlock(time.blockStep))].time;
+    }
+    // Playback at the given block and time, playing, in free flight.
+    void standAt(int step, float time) {
+        demo.cursor = sampleBlock(step);
+        editor.playbackTime = time;
+        editor.playbackSpeed = 2;
+        editor.followScript = false;
+    }
+
+    Demo demo;
+    CameraScript script = fourKeys();
+    TestEditor editor{demo, script};
+};
+
+struct ImpulseCase {
+    const char* name;
+    uint8_t impulse;
+    int startStep;
+    TimeOf startTime;
+    int32_t cursor;  // after the pass
+    TimeOf time;
+    int32_t speed;
+    bool following;
+    int segments;
+};
+
+class ImpulseTest : public EditPassTest, public ::testing::WithParamInterface<ImpulseCase> {};
+
+TEST_P(ImpulseTest, ChangesModeKeyOrSpeedThenPlaybackMovesOn) {
+    const ImpulseCase& c = GetParam();
+    standAt(c.startStep, resolve(c.startTime));
+    editor.applyPass(impulseOnly(c.impulse), true);
+    EXPECT_EQ(demo.cursor, c.cursor);
+    EXPECT_EQ(editor.playbackTime, resolve(c.time));
+    EXPECT_EQ(editor.playbackSpeed, c.speed);
+    EXPECT_EQ(editor.followScript, c.following);
+    EXPECT_EQ(script.segmentCount(), c.segments);
+}
+
+// Playing, in free flight; a row's cursor and time are those after the
+// pass's own playback step.
+INSTANTIATE_TEST_SUITE_P(
+    Impulses, ImpulseTest,
+    ::testing::Values(
+        ImpulseCase{"NoneKeepsPlaying", 0, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3},
+        ImpulseCase{"ToggleFollow", 100, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, true, 3},
+        ImpulseCase{"PreviousKeyPausesOnIt", 101, 10, blockTime(10), sampleBlock(5), seconds(2.05f), 0, true, 3},
+        // Seeking starts at block 4: a key inside block 3 leaves the cursor
+        // where it is, and playback then holds the time inside its block.
+        ImpulseCase{"PreviousKeyOutsideTheSeekRange", 101, 5, seconds(2.05f), sampleBlock(5), blockTime(5), 0, true, 3},
+        ImpulseCase{"PreviousKeyRefusedBelowOneSecond", 101, 0, seconds(0.9f), sampleBlock(1), blockTime(1), 2, false, 3},
+        ImpulseCase{"PreviousKeyAtOneSecondPauses", 101, 0, seconds(1.0f), sampleBlock(0), blockTime(0), 0, true, 3},
+        ImpulseCase{"NextKeyPausesOnIt", 102, 10, blockTime(10), sampleBlock(15), seconds(3.05f), 0, true, 3},
+        ImpulseCase{"NextKeyAtTheFinalKeyStaysButPauses", 102, 38, seconds(5.35f), sampleBlock(38), seconds(5.35f), 0, true, 3},
+        ImpulseCase{"DeleteAtKeyKeepsSpeed", 103, 5, seconds(2.05f), sampleBlock(6), blockTime(6), 2, true, 2},
+        ImpulseCase{"DeleteBetweenKeysChangesNothing", 103, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, true, 3},
+        ImpulseCase{"DeleteTheFirstKeyRefused", 103, 0, seconds(1.55f), sampleBlock(1), blockTime(1), 2, true, 3},
+        ImpulseCase{"FastBackwards", 200, 10, blockTime(10), sampleBlock(7), blockTime(7), -3, false, 3},
+        // One block back the time still lies inside the block's interval.
+        ImpulseCase{"Backwards", 201, 10, blockTime(10), sampleBlock(9), blockTime(10), -2, false, 3},
+        ImpulseCase{"StepBack", 202, 10, blockTime(10), sampleBlock(9), blockTime(10), 0, false, 3},
+        ImpulseCase{"Pause", 203, 10, blockTime(10), sampleBlock(10), blockTime(10), 0, false, 3},
+        ImpulseCase{"StepForward", 204, 10, blockTime(10), sampleBlock(11), blockTime(11), 0, false, 3},
+        ImpulseCase{"Play", 205, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3},
+        ImpulseCase{"FastForwards", 206, 10, blockTime(10), sampleBlock(13), blockTime(13), 3, false, 3},
+        ImpulseCase{"FastBackwardsStopsAtTheStart", 200, 1, blockTime(1), sampleBlock(0), blockTime(1), 0, false, 3},
+        ImpulseCase{"Unknown150", 150, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3},
+        ImpulseCase{"Unknown207", 207, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3},
+        ImpulseCase{"Unknown199", 199, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3}),
+    [](const ::testing::TestParamInfo<ImpulseCase>& info) { return std::string(info.param.name); });
+
+TEST_F(EditPassTest, NothingReceivedStillMovesPlaybackOn) {
+    standAt(10, 2.5f);
+    editor.applyPass(impulseOnly(203), false);
+    EXPECT_EQ(demo.cursor, sampleBlock(11));
+    EXPECT_EQ(editor.playbackSpeed, 2);
+}
+
+TEST_F(EditPassTest, FollowingTakesTheCameraFromThePath) {
+    standAt(10, 2.5f);
+    editor.followScript = true;
+    editor.applyPass(ClientInput(), true);
+    // 2.6 s lies at 0.55 of the segment from x 20 to x 30.
+    EXPECT_NEAR(FreeCamera::global().position[0], 25.5f, 1e-4f);
+}
+
+TEST_F(EditPassTest, StandingStillWhileFollowingNeitherFliesNorAddsAKey) {
+    standAt(10, 2.5f);
+    editor.playbackSpeed = 0;
+    editor.followScript = true;
+    editor.applyPass(movement(0, 1), true);
+    EXPECT_TRUE(editor.followScript);
+    EXPECT_EQ(script.segmentCount(), 3);
+    EXPECT_FALSE(script.hasKeyAt(2.5f));
+    EXPECT_EQ(FlightClock::global().lastFlightTime, ACE_Time_Value::zero);  // no flight step taken
+}
+
+TEST_F(EditPassTest, MovingWhileFollowingSwitchesToFreeFlightInTheSamePass) {
+    standAt(10, 2.5f);
+    editor.playbackSpeed = 0;
+    editor.followScript = true;
+    FreeCamera::global().position[0] = 100;
+    editor.applyPass(movement(300, 0), true);
+    EXPECT_FALSE(editor.followScript);
+    // The first flight step of the run is measured from the epoch: 10 ms.
+    EXPECT_EQ(FreeCamera::global().position[0], 110);
+    EXPECT_EQ(script.segmentCount(), 3);
+}
+
+TEST_F(EditPassTest, AttackInFreeFlightPlacesAKeyAtTheFlownPoseAndFollows) {
+    standAt(10, 2.5f);
+    editor.playbackSpeed = 0;
+    FreeCamera& camera = FreeCamera::global();
+    camera.position[0] = 100;
+    camera.position[1] = -50;
+    camera.position[2] = 24;
+    ClientInput input = movement(300, 1);
+    input.viewAngles[1] = 45;
+    editor.applyPass(input, true);
+    EXPECT_TRUE(editor.followScript);
+    ASSERT_EQ(script.segmentCount(), 4);
+    ASSERT_TRUE(script.hasKeyAt(2.5f));
+    const CameraSegment& placedEnd = *std::next(script.segments.begin(), 1);
+    EXPECT_EQ(placedEnd.end.time, 2.5f);
+    EXPECT_EQ(placedEnd.end.angles[1], 45.0f);
+    EXPECT_NEAR(placedEnd.end.position[0], 100 + 10 * 0.70710678, 1e-3);
+    EXPECT_NEAR(placedEnd.end.position[1], -50 + 10 * 0.70710678, 1e-3);
+    EXPECT_EQ(placedEnd.end.position[2], 24);
+    // Followed at once: the camera sits on the new key.
+    EXPECT_EQ(camera.position[0], placedEnd.end.position[0]);
+}
+
+TEST_F(EditPassTest, AttackInFreeFlightWhileStandingStillPlacesOneKey) {
+    standAt(10, 2.5f);
+    editor.playbackSpeed = 0;
+    editor.applyPass(movement(0, 1), true);
+    editor.applyPass(movement(0, 1), true);
+    EXPECT_EQ(script.segmentCount(), 4);
+    EXPECT_TRUE(editor.followScript);
+}
+
+struct StartCase {
+    const char* name;
+    std::vector<CameraKey> keys;
+    int32_t speed;
+    bool following;
+};
+
+class StartEditingTest : public EditPassTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartEditingTest, PlaysAlongAScriptWithAKeyBeforeHalfTheDemo) {
+    script = scriptThrough(GetParam().keys);
+    editor.startEditing();
+    EXPECT_EQ(editor.playbackTime, 1.4f);
+    EXPECT_EQ(editor.playbackSpeed, GetParam().speed);
+    EXPECT_EQ(editor.followScript, GetParam().following);
+}
+
+// The sample demo ends at 5.4 s: a next key after 1.5 s before 2.7 s plays.
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, StartEditingTest,
+    ::testing::Values(StartCase{"CreatedFromTheDemo", {keyAt(1.5f, 0), keyAt(5.4f, 0)}, 0, false},
+                      StartCase{"KeyAt2_6", {keyAt(1.5f, 0), keyAt(2.6f, 0), keyAt(5.4f, 0)}, 2, true},
+                      StartCase{"KeyAt2_8", {keyAt(1.5f, 0), keyAt(2.8f, 0), keyAt(5.4f, 0)}, 0, false},
+                      StartCase{"FirstKeyAfterProbe", {keyAt(3.0f, 0), keyAt(5.0f, 0)}, 2, true},
+                      StartCase{"Empty", {}, 2, true}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "EditorFixtures.h"
+
+#include <ace/INET_Addr.h>
+
+#include "demo/BinaryFile.h"
+#include "support/CoutCapture.h"
+#include "support/SyntheticDemo.h"
+
+bool TestEditor::linkOnLoopback(uint16_t peerPort) {
+    const ACE_INET_Addr local(static_cast<u_short>(0), "127.0.0.1");
+    if (clientSocket.open(local) != 0) return false;
+    return clientAddress.set(peerPort, "127.0.0.1") == 0;
+}
+
+uint16_t TestEditor::localPort() const {
+    ACE_INET_Addr local;
+    clientSocket.get_local_addr(local);
+    return local.get_port_number();
+}
+
+void loadSampleDemo(Demo& demo, int blockCount) {
+    const Bytes bytes = sampleDemo(blockCount).bytes();
+    BinaryFile file;
+    file.openMemory(bytes.data(), bytes.size());
+    const CoutCapture quiet;  // the loader's own lines
+    demo.load(file);
+    demo.cursor = sampleBlock(0);
+    demo.markStart();
+}
+
+CameraKey keyAt(float t, float x) {
+    CameraKey key;
+    key.time = t;
+    key.position[0] = x;
+    return key;
+}
+
+CameraScript scriptThrough(const std::vector<CameraKey>& keys) {
+    CameraScript script;
+    for (size_t i = 1; i < keys.size(); ++i) script.segments.push_back(CameraSegment{keys[i - 1], keys[i]});
+    return script;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "demo/Demo.h"
+#include "live/LiveEditor.h"
+#include "script/CameraScript.h"
+
+// The live editor with its steps and state reachable from tests.
+class TestEditor : public LiveEditor {
+public:
+    TestEditor(Demo& demo, CameraScript& script) : LiveEditor(demo, script) {}
+
+    using LiveEditor::applyPass;
+    using LiveEditor::composeLiveFrame;
+    using LiveEditor::followScript;
+    using LiveEditor::playbackSpeed;
+    using LiveEditor::playbackTime;
+    using LiveEditor::receiveInput;
+    using LiveEditor::startEditing;
+
+    void setSilenceLimit(const ACE_Time_Value& limit) { receiveTimeout = limit; }
+    int32_t nextSequence() const { return sequence; }
+    // Opens the client socket on 127.0.0.1 and takes the peer at 127.0.0.1
+    // and peerPort as the accepted client; false when the socket cannot open.
+    bool linkOnLoopback(uint16_t peerPort);
+    uint16_t localPort() const;
+};
+
+// The sample demo (sign-on in blocks 0 to 2, then one block every 0.1 s from
+// 1.5 s), loaded into demo, with playback where the sign-on leaves it: at
+// block 3, which is also the playback start.
+void loadSampleDemo(Demo& demo, int blockCount = 40);
+// The index of the sample demo's block at 1.5 s + step × 0.1 s.
+constexpr int32_t sampleBlock(int step) { return 3 + step; }
+
+// A key at time t at position (x, 0, 0) with all angles 0.
+CameraKey keyAt(float t, float x);
+// A script whose segments join the given keys in order.
+CameraScript scriptThrough(const std::vector<CameraKey>& keys);

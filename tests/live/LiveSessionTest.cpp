@@ -1,0 +1,291 @@
+// Whole editing runs of the pivora program over real UDP, in a network
+// namespace of the test's own, with the test as the game client->
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EditorFixtures.h"
+#include "LiveFrameReader.h"
+#include "PivoraProcess.h"
+#include "support/ClientWire.h"
+#include "support/PrivateNetwork.h"
+#include "support/UdpPeer.h"
+#include "support/Paths.h"
+#include "support/RunCommand.h"
+#include "support/SyntheticDemo.h"
+
+namespace {
+
+constexpr uint16_t CONTROL_PORT = 26000;
+constexpr uint16_t FLAG_LAST_RELIABLE = 0x0009;
+constexpr uint16_t FLAG_UNRELIABLE = 0x0010;
+constexpr uint8_t ATTACK = 1;
+constexpr int FRAME_WAIT_MS = 5000;
+// A free-flight step after a longer pause is 10 ms, which keeps positions exact.
+constexpr std::chrono::milliseconds FLIGHT_PAUSE(1200);
+
+using View = std::array<uint8_t, 3>;  // pitch, yaw, roll bytes
+const View AHEAD = {0, 0, 0};
+const View LEFT = {0, 64, 0};  // yaw 90
+
+Bytes moves(int16_t forward, int16_t side, int16_t up) {
+    return wire::concat({wire::shortValue(forward), wire::shortValue(side), wire::shortValue(up)});
+}
+
+std::string bar(int before) {
+    return "[" + std::string(static_cast<size_t>(before), '-') + "+" + std::string(static_cast<size_t>(30 - before), '-') +
+           "]\n";
+}
+
+// The blocks of a demo file, each its message bytes.
+std::vector<Bytes> demoBlocks(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::string header;
+    std::getline(in, header);
+    std::vector<Bytes> blocks;
+    for (int32_t size = 0; in.read(reinterpret_cast<char*>(&size), sizeof size) && size >= 0;) {
+        in.ignore(12);  // view angles
+        Bytes bytes(static_cast<size_t>(size));
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) break;
+        blocks.push_back(std::move(bytes));
+    }
+    return blocks;
+}
+
+// The camera update that ends a generated block: x, y, z in eighths, yaw byte.
+std::array<int, 4> cameraAtEnd(const Bytes& block) {
+    if (block.size() < 13) return {-1, -1, -1, -1};
+    const size_t at = block.size() - 13;
+    const auto shortAt = [&](size_t offset) { return static_cast<int>(static_cast<int16_t>(block[offset] | block[offset + 1] << 8)); };
+    return {shortAt(at + 4), shortAt(at + 7), shortAt(at + 10), block[at + 9]};
+}
+
+class LiveSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string whyNot = enterPrivateNetwork(loopbackAndVeth());
+        if (!whyNot.empty()) GTEST_SKIP() << "live session skipped: " << whyNot;
+        folder = freshTempDir("live-session");
+        demoPath = folder + "/sample.dem";
+        scriptPath = folder + "/sample.pvk";
+        ASSERT_TRUE(sampleDemo(40).writeTo(demoPath));
+        client = std::make_unique<UdpPeer>();
+    }
+
+    // Starts pivora on the sample demo, connects and signs on; the first
+    // frame is then read.
+    void startEditing() {
+        pivora = std::make_unique<PivoraProcess>(std::vector<std::string>{demoPath, scriptPath, folder + "/live.dem"},
+                                                 folder);
+        ASSERT_TRUE(pivora->started());
+        ASSERT_TRUE(waitForUdpPort(CONTROL_PORT)) << "pivora never listened on the control port";
+        client->sendTo(SERVER_ADDRESS, CONTROL_PORT, clientWire::connectRequest());
+        Received accept;
+        ASSERT_TRUE(client->receive(accept, FRAME_WAIT_MS));
+        ASSERT_EQ(accept.bytes.size(), 9u);
+        ASSERT_EQ(accept.bytes[4], 0x81);
+        dataPort = static_cast<uint16_t>(accept.bytes[5] | accept.bytes[6] << 8);
+        for (const char* answer : {"prespawn", "spawn ", "begin"}) {
+            ASSERT_TRUE(awaitLastChunk()) << "no sign-on block before " << answer;
+            client->sendTo(SERVER_ADDRESS, dataPort, clientWire::reliable(reliableSequence++, clientWire::command(answer)));
+        }
+        frame = nextFrame();
+    }
+
+    bool awaitLastChunk() {
+        for (Received datagram; client->receive(datagram, FRAME_WAIT_MS);) {
+            if (clientWire::readData(datagram.bytes).flags == FLAG_LAST_RELIABLE) return true;
+        }
+        return false;
+    }
+
+    // The next live frame, skipping acknowledgements.
+    LiveFrame nextFrame() {
+        LiveFrame next;
+        for (Received datagram; client->receive(datagram, FRAME_WAIT_MS);) {
+            if (clientWire::readData(datagram.bytes).flags != FLAG_UNRELIABLE) continue;
+            EXPECT_TRUE(readLiveFrame(datagram.bytes, next));
+            EXPECT_EQ(next.length, datagram.bytes.size());
+            EXPECT_EQ(next.sequence, expectedSequence++);
+            return next;
+        }
+        ADD_FAILURE() << "no frame came";
+        return next;
+    }
+
+    // One movement datagram, answered by the next frame.
+    void send(const View& view, const Bytes& moveValues, uint8_t buttons, uint8_t impulse) {
+        client->sendTo(SERVER_ADDRESS, dataPort,
+                      clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence++,
+                                           clientWire::move(view, moveValues, buttons, impulse)));
+        frame = nextFrame();
+    }
+    void impulse(uint8_t number) { send(AHEAD, moves(0, 0, 0), 0, number); }
+
+    void expectCamera(int x, int y, int z, int yaw) {
+        EXPECT_EQ(frame.cameraOrigin[0], x);
+        EXPECT_EQ(frame.cameraOrigin[1], y);
+        EXPECT_EQ(frame.cameraOrigin[2], z);
+        EXPECT_EQ(frame.cameraAngles[1], yaw);
+    }
+
+    // The lines pivora printed after the client connected.
+    std::vector<std::string> linesAfterConnect() const {
+        const std::vector<std::string>& lines = pivora->lines();
+        auto connected = std::find(lines.begin(), lines.end(), "Client connected, start editing");
+        return connected == lines.end() ? lines : std::vector<std::string>(std::next(connected), lines.end());
+    }
+
+    std::string folder, demoPath, scriptPath;
+    std::unique_ptr<PivoraProcess> pivora;
+    std::unique_ptr<UdpPeer> client;  // made inside the namespace
+    uint16_t dataPort = 0;
+    uint32_t reliableSequence = 0;
+    uint32_t unreliableSequence = 0;
+    uint32_t expectedSequence = 0;
+    LiveFrame frame;
+};
+
+TEST_F(LiveSessionTest, FlyPlaceKeysUseEveryImpulseAndDisconnect) {
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    // A created script whose next key after 1.5 s is the demo's end: paused,
+    // in free flight, at the player's first pose (0, 0, 24) looking along y.
+    EXPECT_FALSE(frame.turnsView);
+    EXPECT_EQ(frame.status, "1.50");
+    expectCamera(0, 0, 192, 64);
+
+    send(AHEAD, moves(300, 0, 0), 0, 0);  // the run's first flight step: 10 ms
+    expectCamera(80, 0, 192, 0);
+    EXPECT_EQ(frame.status, "1.50");
+    impulse(205);  // play
+    EXPECT_EQ(frame.status, "1.60");
+    send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // key 1 at 1.6 s, then follow
+    EXPECT_TRUE(frame.turnsView);
+    EXPECT_EQ(frame.status, bar(1) + "1.70");
+    expectCamera(80, 0, 192, 0);
+    send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // standing still while following: no key
+    EXPECT_EQ(frame.status, bar(2) + "1.79");  // the block time is the float just below 1.8
+    impulse(203);  // pause
+    EXPECT_EQ(frame.status, bar(2) + "1.79");
+
+    std::this_thread::sleep_for(FLIGHT_PAUSE);
+    send(LEFT, moves(0, 0, 300), 0, 0);  // climb 10 in free flight
+    EXPECT_FALSE(frame.turnsView);
+    expectCamera(80, 0, 272, 64);
+    send(LEFT, moves(0, 0, 0), ATTACK, 0);  // key 2 at 1.8 s
+    EXPECT_TRUE(frame.turnsView);
+    EXPECT_EQ(frame.status, "(+)\n1.79");
+    expectCamera(80, 0, 272, 64);
+
+    impulse(101);  // back to key 1
+    EXPECT_EQ(frame.status, "(+)\n1.60");
+    expectCamera(80, 0, 192, 0);
+    impulse(102);  // on to key 2, which lies at the end of the block before it
+    EXPECT_EQ(frame.status, "(+)\n1.70");
+    expectCamera(80, 0, 272, 64);
+    impulse(103);  // delete key 2
+    EXPECT_EQ(frame.status, bar(2) + "1.70");
+    impulse(100);  // free flight
+    EXPECT_FALSE(frame.turnsView);
+    EXPECT_EQ(frame.status, "1.70");
+    impulse(100);  // following again
+    EXPECT_TRUE(frame.turnsView);
+    impulse(206);  // three blocks forward
+    EXPECT_EQ(frame.status.substr(34), "2.00");
+    impulse(201);  // one block back
+    EXPECT_EQ(frame.status.substr(34), "1.89");
+    impulse(200);  // three back, stopped by the playback start after two
+    EXPECT_EQ(frame.status, "(+)\n1.60");
+    impulse(204);  // one step forward
+    EXPECT_EQ(frame.status.substr(34), "1.70");
+    impulse(202);  // one step back
+    EXPECT_EQ(frame.status.substr(34), "1.60");
+    impulse(150);  // nothing
+    EXPECT_EQ(frame.status.substr(34), "1.60");
+    impulse(101);  // back to key 1
+    EXPECT_EQ(frame.status, "(+)\n1.60");
+
+    std::this_thread::sleep_for(FLIGHT_PAUSE);
+    send(AHEAD, moves(300, 0, 0), 0, 0);  // forward 10 from key 1
+    expectCamera(160, 0, 192, 0);
+    send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // replaces key 1 as the end of the first segment
+    EXPECT_EQ(frame.status, "(+)\n1.60");
+    expectCamera(160, 0, 192, 0);
+
+    client->sendTo(SERVER_ADDRESS, dataPort, clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence, clientWire::disconnect()));
+    EXPECT_EQ(pivora->finish(), 0);
+    EXPECT_EQ(linesAfterConnect(), (std::vector<std::string>{"got disconnect from a client", "Client disconnected",
+                                                             "Script saved", "Generated output", "Saved output"}));
+
+    // The script holds the keys placed: a cut at 1.6 s between the moved key
+    // 1 and its first position, and key 2's view handed to the final key.
+    CameraScript saved;
+    ASSERT_TRUE(saved.load(scriptPath));
+    ASSERT_EQ(saved.segmentCount(), 2);
+    const CameraSegment& first = saved.segments.front();
+    const CameraSegment& second = saved.segments.back();
+    EXPECT_FLOAT_EQ(first.start.time, 1.5f);
+    EXPECT_EQ(first.start.position[0], 0);
+    EXPECT_FLOAT_EQ(first.end.time, 1.6f);
+    EXPECT_EQ(first.end.position[0], 20);
+    EXPECT_EQ(first.end.position[2], 24);
+    EXPECT_FLOAT_EQ(second.start.time, 1.6f);
+    EXPECT_EQ(second.start.position[0], 10);
+    EXPECT_EQ(second.start.position[2], 24);
+    EXPECT_FLOAT_EQ(second.end.time, 5.4f);
+    EXPECT_EQ(second.end.position[0], 10);
+    EXPECT_EQ(second.end.position[2], 34);
+    EXPECT_EQ(second.end.angles[1], 90);
+
+    // Converting with the saved script gives a camera that passes through them.
+    const CommandResult noedit = runCommand(shellQuote(PIVORA_BINARY) + " " + shellQuote(demoPath) + " " +
+                                            shellQuote(scriptPath) + " converted.dem noedit", folder);
+    ASSERT_EQ(noedit.status, 0);
+    for (const std::string& output : {folder + "/converted.dem", folder + "/live.dem"}) {
+        const std::vector<Bytes> blocks = demoBlocks(output);
+        ASSERT_EQ(blocks.size(), 45u) << output;
+        EXPECT_EQ(cameraAtEnd(blocks[sampleBlock(0)]), (std::array<int, 4>{0, 0, 0, 0})) << output;
+        EXPECT_EQ(cameraAtEnd(blocks[sampleBlock(1)]), (std::array<int, 4>{160, 0, 192, 0})) << output;
+        EXPECT_EQ(cameraAtEnd(blocks[sampleBlock(39)]), (std::array<int, 4>{80, 0, 272, 64})) << output;
+    }
+}
+
+struct StopCase {
+    int signalNumber;
+    const char* line;
+};
+
+class LiveStopTest : public LiveSessionTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(LiveStopTest, SignalEndsEditingAndTheEditsAreSavedDespiteASecondOne) {
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    send(AHEAD, moves(300, 0, 0), 0, 0);
+    send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // replaces the first key
+    pivora->signal(GetParam().signalNumber);
+    EXPECT_TRUE(pivora->waitForLine(GetParam().line));
+    pivora->signal(GetParam().signalNumber);  // while the script is saved and the output generated
+    EXPECT_EQ(pivora->finish(), 0);
+    EXPECT_EQ(linesAfterConnect(), (std::vector<std::string>{GetParam().line, "Client disconnected", "Script saved",
+                                                             "Generated output", "Saved output"}));
+    CameraScript saved;
+    ASSERT_TRUE(saved.load(scriptPath));
+    ASSERT_EQ(saved.segmentCount(), 1);
+    EXPECT_FLOAT_EQ(saved.segments.front().start.time, 1.5f);
+    EXPECT_EQ(saved.segments.front().start.position[0], 10);
+    EXPECT_EQ(saved.segments.front().end.position[0], 10);  // the final key takes the view of the last key placed
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, LiveStopTest,
+                         ::testing::Values(StopCase{SIGINT, "got interrupt signal (SIGINT)"},
+                                           StopCase{SIGTERM, "got terminate signal (SIGTERM)"}));
+
+}  // namespace
