@@ -84,10 +84,19 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
     }
     EXPECT_TRUE(fs::exists(dir + "/run/ingame.png"));
 
-    // The created script had one segment; the attack button split it.
+    // The created script's keys stand at the origin; the attack button put a
+    // key where the camera flew (splitting the segment while playing, or
+    // replacing the first key while paused on it).
     CameraScript saved;
     ASSERT_TRUE(saved.load(dir + "/keys.pvk"));
-    EXPECT_GE(saved.segmentCount(), 2) << joined(fileLines(dir + "/keys.pvk"));
+    ASSERT_GE(saved.segmentCount(), 1);
+    bool placed = false;
+    for (const CameraSegment& segment : saved.segments) {
+        for (const CameraKey* key : {&segment.start, &segment.end}) {
+            placed = placed || key->position[0] != 0 || key->position[1] != 0 || key->position[2] != 0;
+        }
+    }
+    EXPECT_TRUE(placed) << joined(fileLines(dir + "/keys.pvk"));
 }
 
 INSTANTIATE_TEST_SUITE_P(KitDemos, LiveWithTheRealClient, ::testing::Values("sw106_demo1.dem", "jbot_DEMO2.dem"),
