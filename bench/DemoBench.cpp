@@ -66,7 +66,9 @@ void reportMemory(benchmark::State& state, uintmax_t fileSize) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize));
 }
 
-void loadAndSave(benchmark::State& state, const std::string& path) {
+// Load and save, or the whole offline conversion: load, create a script,
+// generate and save the output.
+void demoJob(benchmark::State& state, const std::string& path, bool convert) {
     if (path.empty()) return state.SkipWithError("no demo");
     const std::string out = (fs::temp_directory_path() / "pivora-bench-out.dem").string();
     for (auto _ : state) {
@@ -74,19 +76,10 @@ void loadAndSave(benchmark::State& state, const std::string& path) {
         CoutCapture quiet;
         Demo demo;
         demo.load(path);
-        demo.save(out);
-    }
-    reportMemory(state, fs::file_size(path));
-}
-
-void convert(benchmark::State& state, const std::string& path) {
-    if (path.empty()) return state.SkipWithError("no demo");
-    const std::string out = (fs::temp_directory_path() / "pivora-bench-out.dem").string();
-    for (auto _ : state) {
-        resetProcessState();
-        CoutCapture quiet;
-        Demo demo;
-        demo.load(path);
+        if (!convert) {
+            demo.save(out);
+            continue;
+        }
         CameraScript script;
         script.createFromDemo(demo);
         Demo output;
@@ -107,10 +100,10 @@ void copyFile(benchmark::State& state, const std::string& path) {
     reportMemory(state, fs::file_size(path));
 }
 
-void BM_LoadSaveLargestReal(benchmark::State& state) { loadAndSave(state, largestRealDemo()); }
-void BM_LoadSaveSynthetic(benchmark::State& state) { loadAndSave(state, syntheticDemo()); }
-void BM_ConvertLargestReal(benchmark::State& state) { convert(state, largestRealDemo()); }
-void BM_ConvertSynthetic(benchmark::State& state) { convert(state, syntheticDemo()); }
+void BM_LoadSaveLargestReal(benchmark::State& state) { demoJob(state, largestRealDemo(), false); }
+void BM_LoadSaveSynthetic(benchmark::State& state) { demoJob(state, syntheticDemo(), false); }
+void BM_ConvertLargestReal(benchmark::State& state) { demoJob(state, largestRealDemo(), true); }
+void BM_ConvertSynthetic(benchmark::State& state) { demoJob(state, syntheticDemo(), true); }
 void BM_CopyLargestReal(benchmark::State& state) { copyFile(state, largestRealDemo()); }
 void BM_CopySynthetic(benchmark::State& state) { copyFile(state, syntheticDemo()); }
 
