@@ -6,13 +6,6 @@
 MessageBuffer::MessageBuffer(int32_t capacity)
     : capacity(std::max<int32_t>(capacity, 0)), storage(static_cast<size_t>(this->capacity), 0) {}
 
-uint8_t MessageBuffer::readByte() {
-    uint8_t value = 0;
-    if (cursor >= 0 && cursor < capacity) value = storage[static_cast<size_t>(cursor)];
-    if (cursor < capacity + 1) ++cursor;  // past the end the cursor stops one beyond the storage
-    return value;
-}
-
 uint16_t MessageBuffer::readShort(bool networkOrder) {
     const uint16_t first = readByte();
     const uint16_t second = readByte();
@@ -45,24 +38,6 @@ std::string MessageBuffer::readString() {
     // No terminator before the end of the storage: the end counts as one.
     cursor = capacity + 1;
     return text;
-}
-
-bool MessageBuffer::fits(int32_t count) const {
-    return cursor >= 0 && count <= capacity - cursor;
-}
-
-void MessageBuffer::advanceWrite(int32_t count) {
-    cursor += count;
-    if (cursor > length) length = cursor;
-}
-
-void MessageBuffer::writeByte(int value) {
-    if (!fits(1)) {
-        writeOverflow = true;
-        return;
-    }
-    storage[static_cast<size_t>(cursor)] = static_cast<uint8_t>(value);
-    advanceWrite(1);
 }
 
 void MessageBuffer::writeShort(int value, bool networkOrder) {

@@ -20,13 +20,25 @@ public:
     MessageBuffer(MessageBuffer&&) = default;
     MessageBuffer& operator=(MessageBuffer&&) = default;
 
-    uint8_t readByte();
+    uint8_t readByte() {
+        uint8_t value = 0;
+        if (cursor >= 0 && cursor < capacity) value = storage[static_cast<size_t>(cursor)];
+        if (cursor <= capacity) ++cursor;  // past the end the cursor stops one beyond the storage
+        return value;
+    }
     uint16_t readShort(bool networkOrder = false);
     uint32_t readLong(bool networkOrder = false);
     float readFloat();
     std::string readString();
 
-    void writeByte(int value);
+    void writeByte(int value) {
+        if (!fits(1)) {
+            writeOverflow = true;
+            return;
+        }
+        storage[static_cast<size_t>(cursor)] = static_cast<uint8_t>(value);
+        advanceWrite(1);
+    }
     void writeShort(int value, bool networkOrder = false);
     void writeLong(uint32_t value, bool networkOrder = false);
     void writeFloat(float value);
@@ -52,7 +64,10 @@ public:
     std::vector<uint8_t> storage;
 
 private:
-    bool fits(int32_t count) const;
-    void advanceWrite(int32_t count);
+    bool fits(int32_t count) const { return cursor >= 0 && count <= capacity - cursor; }
+    void advanceWrite(int32_t count) {
+        cursor += count;
+        if (cursor > length) length = cursor;
+    }
     bool writeOverflow = false;
 };
