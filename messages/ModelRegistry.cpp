@@ -8,9 +8,9 @@ ModelRegistry& ModelRegistry::global() {
 }
 
 void ModelRegistry::registerModel(int number, const std::string& name) {
-    auto found = std::find(names.begin(), names.end(), name);
-    if (found == names.end()) found = names.insert(names.end(), name);
-    const int32_t position = static_cast<int32_t>(found - names.begin()) + 1;
+    const auto [entry, added] = positions.try_emplace(name, static_cast<int32_t>(names.size()) + 1);
+    if (added) names.push_back(name);
+    const int32_t position = entry->second;
     // Numbers past the table cannot be referred to by a one-byte model field anyway.
     if (number >= 0 && number < MODEL_REMAP_SIZE) {
         remapTable[number] = position <= MAX_WIRE_MODELS ? position : 0;
@@ -28,5 +28,6 @@ const std::string& ModelRegistry::modelName(int position) const {
 
 void ModelRegistry::reset() {
     names.clear();
+    positions.clear();
     std::fill(std::begin(remapTable), std::end(remapTable), 0);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The model names of every server info parsed so far, merged into one list,
@@ -25,5 +26,7 @@ public:
 
 private:
     std::vector<std::string> names;
+    // Position of each name, so merging a long list stays linear.
+    std::unordered_map<std::string, int32_t> positions;
     int32_t remapTable[MODEL_REMAP_SIZE] = {};
 };
