@@ -1,6 +1,7 @@
 #include "demo/DemoBlock.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "demo/BinaryFile.h"
 #include "demo/TextError.h"
@@ -9,6 +10,9 @@
 namespace {
 constexpr int64_t ANGLE_BYTES = 12;
 }
+
+// A demo's block list grows by moving its blocks; a copy would clone every message.
+static_assert(std::is_nothrow_move_constructible_v<DemoBlock>);
 
 DemoBlock::DemoBlock() : MessageBuffer(SPARE_BYTES) {}
 
