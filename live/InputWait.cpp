@@ -3,18 +3,12 @@
 // ends for a stop signal, and for a client that has gone silent: a stock
 // client sends a datagram with every frame it renders, idle or not.
 #include <algorithm>
-#include <cerrno>
-
-#include <ace/ACE.h>
 
 #include "demo/TextError.h"
 #include "live/LiveEditor.h"
 #include "live/StopSignal.h"
 
 namespace {
-
-// A signal that lands between the check and the wait is seen this late at most.
-constexpr std::chrono::milliseconds STOP_CHECK_INTERVAL(250);
 
 std::chrono::microseconds toDuration(const ACE_Time_Value& value) {
     return std::chrono::seconds(value.sec()) + std::chrono::microseconds(value.usec());
@@ -34,18 +28,12 @@ bool LiveEditor::receiveInput(ClientInput& input) {
     return true;
 }
 
+bool LiveEditor::stopRequested() const { return StopSignal::requested(); }
+
 void LiveEditor::awaitDatagram() const {
-    const Clock::time_point silenceEnd = lastHeard + toDuration(receiveTimeout);
-    for (;;) {
-        if (StopSignal::requested()) throw TextError(StopSignal::reason());
-        const Clock::time_point now = Clock::now();
-        if (now >= silenceEnd) throw TextError("time out waiting for client message");
-        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(silenceEnd - now);
-        ACE_Time_Value wait = toTimeValue(std::min<std::chrono::microseconds>(left, STOP_CHECK_INTERVAL));
-        errno = 0;
-        const int ready = ACE::handle_read_ready(clientSocket.get_handle(), &wait);
-        if (ready > 0) return;
-        // Any failure but a time-out or a signal is the receive's to report.
-        if (ready < 0 && errno != ETIME && errno != EINTR) return;
-    }
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(lastHeard + toDuration(receiveTimeout) -
+                                                                           Clock::now());
+    if (awaitReadable(toTimeValue(std::max(left, std::chrono::microseconds(0))))) return;
+    if (StopSignal::requested()) throw TextError(StopSignal::reason());
+    throw TextError("time out waiting for client message");
 }

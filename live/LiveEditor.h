@@ -42,6 +42,7 @@ protected:
     // The rest of a pass: the client's movement and impulse, when a datagram
     // was received, then playback and, while following, the camera path.
     void applyPass(const ClientInput& input, bool received);
+    bool stopRequested() const override;
 
     CameraScript& script;
     float playbackTime = 0;

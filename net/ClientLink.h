@@ -48,6 +48,13 @@ public:
     bool receive(ClientInput& input, bool timed);
 
 protected:
+    // Waits at most limit for a datagram on the client socket, in short
+    // slices so that a stop request ends the wait soon. True when one is
+    // ready (or the socket failed, which the receive then reports).
+    bool awaitReadable(const ACE_Time_Value& limit) const;
+    // Whether the user asked to stop; the live editor answers from its signals.
+    virtual bool stopRequested() const { return false; }
+
     int32_t sequence = 0;
     Demo& demo;
     ACE_SOCK_Dgram clientSocket;

@@ -1,6 +1,11 @@
 // The data datagrams between the link and its client: reliable chunks,
 // unreliable frames, acknowledgements and the receive that decodes input.
+#include <algorithm>
+#include <cerrno>
 #include <vector>
+
+#include <ace/ACE.h>
+#include <ace/OS_NS_sys_time.h>
 
 #include "demo/Demo.h"
 #include "demo/MessageBuffer.h"
@@ -11,6 +16,8 @@
 namespace {
 constexpr int32_t ACK_SIZE = 8;
 constexpr int32_t LENGTH_OFFSET = 2;
+// A stop request that comes during a wait ends it this late at most.
+const ACE_Time_Value STOP_CHECK_INTERVAL(0, 250000);
 
 // Address and port only: nothing else of the socket address may tell them apart.
 bool sameSender(const ACE_INET_Addr& a, const ACE_INET_Addr& b) {
@@ -53,7 +60,22 @@ void ClientLink::sendAck(uint32_t sequenceNumber) {
     clientSocket.send(writer.storage.data(), static_cast<size_t>(writer.length), clientAddress);
 }
 
+bool ClientLink::awaitReadable(const ACE_Time_Value& limit) const {
+    const ACE_Time_Value end = ACE_OS::gettimeofday() + limit;
+    for (;;) {
+        if (stopRequested()) return false;
+        const ACE_Time_Value left = end - ACE_OS::gettimeofday();
+        if (left <= ACE_Time_Value::zero) return false;
+        ACE_Time_Value slice = std::min(left, STOP_CHECK_INTERVAL);
+        errno = 0;
+        const int ready = ACE::handle_read_ready(clientSocket.get_handle(), &slice);
+        if (ready > 0) return true;
+        if (ready < 0 && errno != ETIME && errno != EINTR) return true;
+    }
+}
+
 bool ClientLink::receive(ClientInput& input, bool timed) {
+    if (timed && !awaitReadable(receiveTimeout)) throw TextError("time out waiting for client message");
     // One byte beyond the limit tells a datagram too large for the buffer.
     std::vector<uint8_t> bytes(static_cast<size_t>(RECEIVE_BUFFER_SIZE) + 1, 0);
     ACE_INET_Addr sender;

@@ -15,7 +15,7 @@
 
 #include "EditorFixtures.h"
 #include "LiveFrameReader.h"
-#include "PivoraProcess.h"
+#include "support/PivoraProcess.h"
 #include "support/ClientWire.h"
 #include "support/PrivateNetwork.h"
 #include "support/UdpPeer.h"

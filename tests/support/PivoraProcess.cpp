@@ -1,4 +1,4 @@
-#include "PivoraProcess.h"
+#include "support/PivoraProcess.h"
 
 #include <algorithm>
 #include <chrono>
