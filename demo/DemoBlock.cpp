@@ -61,11 +61,20 @@ void DemoBlock::copyMessagesFrom(const DemoBlock& other) {
 }
 
 void DemoBlock::parseMessages() {
+    // Collected in a list that keeps its room from block to block, then
+    // moved into one allocation of the exact size: a demo holds millions of
+    // messages, and growing every block's list step by step costs more than
+    // parsing them.
+    static thread_local std::vector<MessagePtr> parsed;
+    parsed.clear();
     cursor = 0;
     while (cursor < length) {
         MessagePtr message = parseMessage(*this);
-        if (message) messages.push_back(std::move(message));
+        if (message) parsed.push_back(std::move(message));
     }
+    messages.reserve(messages.size() + parsed.size());
+    for (MessagePtr& message : parsed) messages.push_back(std::move(message));
+    parsed.clear();
 }
 
 void DemoBlock::reencode() {
