@@ -1,6 +1,7 @@
 #include "messages/CameraEntityChoice.h"
 
 #include <algorithm>
+#include <bitset>
 #include <typeinfo>
 
 #include "demo/DemoBlock.h"
@@ -11,17 +12,22 @@
 
 namespace {
 
+constexpr int LARGEST_WIRE_ENTITY = 0xFFFF;  // entity numbers travel in 16-bit fields
+
 // The entity numbers of a demo, as far as the choice needs them.
 struct EntityCensus {
     bool usesCameraEntity = false;
     int largestEntity = 0;
     int largestHighView = -1;  // largest view entity >= CAMERA_ENTITY, -1 for none
+    std::bitset<LARGEST_WIRE_ENTITY + 1> used;
 
     void countEntity(int entity) {
         usesCameraEntity = usesCameraEntity || entity == CAMERA_ENTITY;
         largestEntity = std::max(largestEntity, entity);
+        used.set(static_cast<size_t>(entity));
     }
     void count(const ServerMessage& message);
+    int firstUnused() const;
 };
 
 // The three classes are final, so comparing exact types finds them; it is
@@ -39,6 +45,18 @@ void EntityCensus::count(const ServerMessage& message) {
     }
 }
 
+// For a demo that uses the largest number: a free number above the camera's,
+// else below it. Only a demo using every number leaves none, and keeps the camera's.
+int EntityCensus::firstUnused() const {
+    for (int entity = CAMERA_ENTITY + 1; entity <= LARGEST_WIRE_ENTITY; ++entity) {
+        if (!used.test(static_cast<size_t>(entity))) return entity;
+    }
+    for (int entity = 1; entity < CAMERA_ENTITY; ++entity) {
+        if (!used.test(static_cast<size_t>(entity))) return entity;
+    }
+    return CAMERA_ENTITY;
+}
+
 }  // namespace
 
 int chooseCameraEntity(const std::vector<DemoBlock>& blocks) {
@@ -47,5 +65,7 @@ int chooseCameraEntity(const std::vector<DemoBlock>& blocks) {
         for (const MessagePtr& message : block.messages) census.count(*message);
     }
     if (census.largestHighView >= 0) return census.largestHighView;
-    return census.usesCameraEntity ? census.largestEntity + 1 : CAMERA_ENTITY;
+    if (!census.usesCameraEntity) return CAMERA_ENTITY;
+    // The number after the largest would wrap to 0, the world, in the 16-bit field.
+    return census.largestEntity < LARGEST_WIRE_ENTITY ? census.largestEntity + 1 : census.firstUnused();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds Pivora from scratch and runs every test: once as built for users, and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer.
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes each
+# reader of outside bytes for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -14,3 +15,6 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIVORA_SANITIZE=ON
 ninja -C build-sanitize
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+# Every reader of outside bytes, fuzzed for a bounded time on its seeds.
+bash fuzz/run-fuzzers.sh 60

@@ -1,0 +1,107 @@
+// Any bytes as a demo file, through the steps a conversion takes: load, play
+// the blocks as live editing would, generate the output demo and re-encode it
+// as saving does. Loading must keep no more than the file holds, and every
+// later step must stay inside the blocks it was given.
+#include <cstddef>
+#include <cstdint>
+
+#include "demo/BinaryFile.h"
+#include "demo/Demo.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/QuietConsole.h"
+#include "messages/MessageWriteState.h"
+#include "script/CameraScript.h"
+#include "support/ProcessState.h"
+
+namespace {
+
+constexpr int64_t BLOCK_HEADER_BYTES = 16;  // size and view angles
+constexpr int PLAYBACK_STEPS = 64;          // per speed; each step is itself bounded by the demo
+
+// Every block kept came from the file: its bytes and header lie in it, and its
+// storage is its size plus the fixed spare room, never a size the file only claimed.
+void checkBlocksFitFile(const Demo& demo, size_t fileSize) {
+    int64_t consumed = 0;
+    for (const DemoBlock& block : demo.blocks) {
+        FUZZ_CHECK(block.length > 0);
+        FUZZ_CHECK(block.capacity == block.length + DemoBlock::SPARE_BYTES);
+        FUZZ_CHECK(block.storage.size() == static_cast<size_t>(block.capacity));
+        consumed += BLOCK_HEADER_BYTES + block.length;
+    }
+    FUZZ_CHECK(consumed <= static_cast<int64_t>(fileSize));
+}
+
+bool namesBlock(const Demo& demo, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < demo.blocks.size();
+}
+
+// Every camera write puts the number in a 16-bit field; entity 0 is the world.
+void checkCameraEntity() {
+    const int camera = MessageWriteState::global().cameraEntity;
+    FUZZ_CHECK(camera > 0 && camera <= UINT16_MAX);
+}
+
+void checkBounds(const Demo& demo) {
+    FUZZ_CHECK(namesBlock(demo, demo.cursor));
+    FUZZ_CHECK(namesBlock(demo, demo.endIndex));
+    FUZZ_CHECK(namesBlock(demo, demo.startIndex));
+}
+
+// Live editing sends the current block after every step of the cursor.
+void playBlocks(Demo& demo) {
+    float time = demo.startTime();
+    for (const int32_t startSpeed : {3, 2, 1, -1, -2, -3}) {
+        for (const bool skipRepeats : {false, true}) {
+            int32_t speed = startSpeed;
+            for (int step = 0; step < PLAYBACK_STEPS && speed != 0; ++step) {
+                demo.advance(speed, time, skipRepeats);
+                FUZZ_CHECK(namesBlock(demo, demo.cursor));
+                DemoBlock& block = demo.currentBlock();
+                block.reencode();
+                FUZZ_CHECK(!block.overflowed());
+            }
+        }
+    }
+    for (const float target : {demo.startTime(), demo.endTime()}) {
+        demo.seek(target);
+        FUZZ_CHECK(namesBlock(demo, demo.cursor));
+    }
+}
+
+// The conversion without a client: a script made from the demo, the output
+// demo, and every output block re-encoded completely.
+void convert(const Demo& demo) {
+    CameraScript script;
+    script.createFromDemo(demo);
+    Demo output;
+    FUZZ_CHECK(demo.generateOutput(script, output));
+    FUZZ_CHECK(output.blocks.size() == demo.blocks.size());
+    for (DemoBlock& block : output.blocks) {
+        block.reencode();
+        FUZZ_CHECK(!block.overflowed());
+        FUZZ_CHECK(block.length <= block.capacity);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    QuietConsole::install();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    resetProcessState();
+    BinaryFile file;
+    FUZZ_CHECK(file.openMemory(data, size));
+    Demo demo;
+    const bool loaded = demo.load(file);
+    FUZZ_CHECK(loaded == (demo.blocks.size() > 3));
+    checkBlocksFitFile(demo, size);
+    checkCameraEntity();
+    if (!loaded) return 0;
+    checkBounds(demo);
+    playBlocks(demo);
+    convert(demo);
+    return 0;
+}

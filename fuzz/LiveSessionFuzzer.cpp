@@ -1,0 +1,95 @@
+// Any run of datagrams from the connected client, played against a small demo
+// as the edit loop plays them: each pass composes the live frame, decodes the
+// next datagram and applies its movement and impulse. Whatever the client
+// sends, every frame fits its datagram, the playback cursor names a block,
+// the camera stays finite and the script keeps its keys in time order.
+//
+// Input: datagrams one after the other, each a length byte and that many bytes.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "demo/BinaryFile.h"
+#include "demo/Demo.h"
+#include "demo/MessageBuffer.h"
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/QuietConsole.h"
+#include "live/FreeCamera.h"
+#include "live/LiveEditor.h"
+#include "net/ClientDatagram.h"
+#include "script/CameraScript.h"
+#include "support/ProcessState.h"
+#include "support/SyntheticDemo.h"
+
+namespace {
+
+constexpr int SAMPLE_BLOCKS = 40;
+constexpr int MAX_PASSES = 256;
+
+// The edit loop's steps without its socket: the frame is composed but not
+// sent, and the datagram comes from the input instead of the client.
+class SocketlessEditor : public LiveEditor {
+public:
+    using LiveEditor::LiveEditor;
+    using LiveEditor::applyPass;
+    using LiveEditor::composeLiveFrame;
+    using LiveEditor::startEditing;
+};
+
+bool finitePose(const FreeCamera& camera) {
+    for (int i = 0; i < 3; ++i) {
+        if (!std::isfinite(camera.position[i]) || !std::isfinite(camera.angles[i])) return false;
+    }
+    return true;
+}
+
+bool inTimeOrder(const CameraScript& script) {
+    float previous = -INFINITY;
+    for (const CameraSegment& segment : script.segments) {
+        if (!(previous <= segment.start.time && segment.start.time <= segment.end.time)) return false;
+        previous = segment.end.time;
+    }
+    return true;
+}
+
+void checkFrame(SocketlessEditor& editor) {
+    MessageBuffer frame(ClientLink::SEND_BUFFER_SIZE);
+    editor.composeLiveFrame(frame);
+    FUZZ_CHECK(!frame.overflowed());
+    FUZZ_CHECK(frame.length <= ClientLink::SEND_BUFFER_SIZE);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    QuietConsole::install();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    resetProcessState();
+    const Bytes sample = sampleDemo(SAMPLE_BLOCKS).bytes();
+    BinaryFile file;
+    FUZZ_CHECK(file.openMemory(sample.data(), sample.size()));
+    Demo demo;
+    FUZZ_CHECK(demo.load(file));
+    CameraScript script;
+    script.createFromDemo(demo);
+
+    SocketlessEditor editor(demo, script);
+    editor.startEditing();
+    size_t at = 0;
+    for (int pass = 0; pass < MAX_PASSES && at < size; ++pass) {
+        checkFrame(editor);
+        const size_t length = std::min<size_t>(data[at], size - at - 1);
+        ClientInput input;
+        const ClientDatagram datagram = ClientDatagram::decode(data + at + 1, static_cast<int32_t>(length), input);
+        at += 1 + length;
+        if (datagram.disconnect) break;  // the edit loop ends there
+        editor.applyPass(input, true);
+        FUZZ_CHECK(demo.cursor >= 0 && static_cast<size_t>(demo.cursor) < demo.blocks.size());
+        FUZZ_CHECK(finitePose(FreeCamera::global()));
+        FUZZ_CHECK(inTimeOrder(script));
+    }
+    return 0;
+}

@@ -1,0 +1,229 @@
+// Writes the seed inputs of every harness: cuts of the real demos, small
+// camera scripts, and the datagrams a real client sends.
+//
+//   fuzz-seeds DEMO_FOLDER OUTPUT_FOLDER
+//
+// Each harness gets OUTPUT_FOLDER/<harness>/, one input per file, named by
+// its content so that repeated runs write the same files.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Bytes = std::string;
+
+constexpr size_t BLOCK_HEADER_BYTES = 16;  // size and view angles
+constexpr size_t SIGNON_BLOCKS = 3;
+constexpr size_t PREFIX_BLOCKS = 8;
+constexpr size_t EDGE_BLOCKS = 16;      // block seeds taken whole from a demo's start and end
+constexpr size_t SPREAD_BLOCKS = 150;   // block seeds spread evenly over the rest
+constexpr size_t MAX_LOADER_SEED = 65536;
+// Datagram flags and the string-command code a client sends.
+constexpr uint16_t RELIABLE_LAST = 0x0009;
+constexpr uint16_t ACK = 0x0002;
+constexpr uint16_t UNRELIABLE = 0x0010;
+constexpr char COMMAND = 4;
+
+// A demo file cut at its block boundaries, without reading any message.
+struct DemoCuts {
+    Bytes file;
+    size_t headerEnd = 0;  // just past the first line end
+    std::vector<size_t> blockStarts;
+    std::vector<size_t> blockEnds;
+
+    Bytes block(size_t i) const { return file.substr(blockStarts[i], blockEnds[i] - blockStarts[i]); }
+    Bytes messages(size_t i) const {
+        return file.substr(blockStarts[i] + BLOCK_HEADER_BYTES, blockEnds[i] - blockStarts[i] - BLOCK_HEADER_BYTES);
+    }
+    size_t count() const { return blockStarts.size(); }
+};
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+DemoCuts cutDemo(const fs::path& path) {
+    DemoCuts cuts;
+    cuts.file = readFile(path);
+    const size_t lineEnd = cuts.file.find('\n');
+    if (lineEnd == Bytes::npos) return cuts;
+    cuts.headerEnd = lineEnd + 1;
+    for (size_t at = cuts.headerEnd; cuts.file.size() - at >= BLOCK_HEADER_BYTES;) {
+        int32_t size = 0;
+        std::memcpy(&size, cuts.file.data() + at, sizeof size);
+        if (size <= 0 || static_cast<size_t>(size) > cuts.file.size() - at - BLOCK_HEADER_BYTES) break;
+        cuts.blockStarts.push_back(at);
+        at += BLOCK_HEADER_BYTES + static_cast<size_t>(size);
+        cuts.blockEnds.push_back(at);
+    }
+    return cuts;
+}
+
+void writeSeed(const fs::path& folder, const Bytes& content) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%016zx", std::hash<Bytes>{}(content));
+    std::ofstream(folder / name, std::ios::binary) << content;
+}
+
+// The blocks of a demo worth starting from: the sign-on and the first game
+// blocks, the end with its intermission, and an even spread between.
+std::vector<size_t> chosenBlocks(size_t count) {
+    std::vector<size_t> chosen;
+    for (size_t i = 0; i < count; ++i) {
+        const bool edge = i < EDGE_BLOCKS || i + EDGE_BLOCKS >= count;
+        if (edge || i % std::max<size_t>(count / SPREAD_BLOCKS, 1) == 0) chosen.push_back(i);
+    }
+    return chosen;
+}
+
+// Small whole demos: the first blocks, and the sign-on followed by the last
+// blocks, each cut to what a fuzzing input may hold.
+void writeLoaderSeeds(const fs::path& folder, const DemoCuts& cuts) {
+    Bytes prefix = cuts.file.substr(0, cuts.headerEnd);
+    for (size_t i = 0; i < std::min(PREFIX_BLOCKS, cuts.count()); ++i) {
+        if (prefix.size() + cuts.block(i).size() > MAX_LOADER_SEED) break;
+        prefix += cuts.block(i);
+    }
+    writeSeed(folder, prefix);
+
+    if (cuts.count() <= PREFIX_BLOCKS) return;
+    Bytes ending = cuts.file.substr(0, cuts.headerEnd);
+    for (size_t i = 0; i < SIGNON_BLOCKS; ++i) ending += cuts.block(i);
+    for (size_t i = cuts.count() - (PREFIX_BLOCKS - SIGNON_BLOCKS); i < cuts.count(); ++i) ending += cuts.block(i);
+    if (ending.size() <= MAX_LOADER_SEED) writeSeed(folder, ending);
+}
+
+void writeDemoSeeds(const fs::path& demoFolder, const fs::path& loaderFolder, const fs::path& blockFolder) {
+    std::vector<fs::path> demos;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(demoFolder, error)) {
+        if (entry.path().extension() == ".dem") demos.push_back(entry.path());
+    }
+    if (demos.empty()) std::cerr << "fuzz-seeds: no demo in " << demoFolder << "\n";
+    std::sort(demos.begin(), demos.end());
+    for (const fs::path& demo : demos) {
+        const DemoCuts cuts = cutDemo(demo);
+        writeLoaderSeeds(loaderFolder, cuts);
+        for (const size_t i : chosenBlocks(cuts.count())) writeSeed(blockFolder, cuts.messages(i));
+    }
+}
+
+void writeScriptSeeds(const fs::path& folder) {
+    const char* const scripts[] = {
+        "2.500000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   "
+        "180.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   \n",
+        "0.000000:(1.000000,2.000000,3.000000)->(10.000000,350.000000,0.000000)   "
+        "5.000000:(100.000000,-50.000000,20.000000)->(30.000000,10.000000,0.000000)   \n"
+        "5.000000:(100.000000,-50.000000,20.000000)->(30.000000,10.000000,0.000000)   "
+        "10.000000:(-12.500000,0.000000,24.000000)->(60.000000,90.000000,5.000000)   \n",
+        "1:(1,1,1)->(1,1,1)\n2:(2,2,2)->(2,2,2)\n3e1:(1e3,-2E2,+4.5)->(0x10,720,-720)   ",
+        "4.0:(0,0,0)->(0,0,0)   4.0:(8,8,8)->(0,180,0)   4.02:(0,0,0)->(0,0,0)   4.04:(1,1,1)->(1,1,1)",
+        "nan:(inf,-inf,nan)->(inf,nan,-inf)   1:(3.4e38,-3.4e38,1e-45)->(1e38,-1e38,0)   ",
+        "2.5:(0,0,0)->(0,0,0)   ",
+    };
+    for (const char* script : scripts) writeSeed(folder, script);
+}
+
+Bytes fromHex(const std::string& hex) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+Bytes quakeText(const std::string& text) { return text + '\0'; }
+
+// A data datagram: big-endian flags, length and sequence, then the message.
+Bytes dataDatagram(uint16_t flags, uint32_t sequence, const Bytes& message) {
+    const size_t length = 8 + message.size();
+    Bytes header = {static_cast<char>(flags >> 8), static_cast<char>(flags), static_cast<char>(length >> 8),
+                    static_cast<char>(length)};
+    for (int shift = 24; shift >= 0; shift -= 8) header.push_back(static_cast<char>(sequence >> shift));
+    return header + message;
+}
+
+Bytes littleShort(int value) { return {static_cast<char>(value), static_cast<char>(value >> 8)}; }
+
+// A move: the echoed time, three angle bytes, forward, side and up, buttons, impulse.
+Bytes moveDatagram(uint32_t sequence, uint8_t yaw, int forward, uint8_t buttons, uint8_t impulse) {
+    const Bytes time = fromHex("e8b3b83f");
+    const Bytes angles = {0, static_cast<char>(yaw), 0};
+    return dataDatagram(UNRELIABLE, sequence,
+                        '\x03' + time + angles + littleShort(forward) + littleShort(0) + littleShort(0) +
+                            static_cast<char>(buttons) + static_cast<char>(impulse));
+}
+
+// What quakespasm sends during a connection, from the nop after the accept
+// to the disconnect.
+void writeClientSeeds(const fs::path& folder) {
+    writeSeed(folder, dataDatagram(RELIABLE_LAST, 0, Bytes(1, 1)));
+    writeSeed(folder, dataDatagram(ACK, 3, ""));
+    writeSeed(folder, dataDatagram(RELIABLE_LAST, 1, COMMAND + quakeText("prespawn")));
+    writeSeed(folder, dataDatagram(RELIABLE_LAST, 2,
+                                   COMMAND + quakeText("name \"tester\"\n") + COMMAND + quakeText("color 0 0\n") +
+                                       COMMAND + quakeText("spawn ")));
+    writeSeed(folder, dataDatagram(RELIABLE_LAST, 3, COMMAND + quakeText("begin")));
+    writeSeed(folder, moveDatagram(0, 0xc0, 0, 0, 0));
+    writeSeed(folder, moveDatagram(7, 0x0a, 200, 1, 205));
+    writeSeed(folder, dataDatagram(UNRELIABLE, 9, Bytes(1, 2)));
+}
+
+// Editing sessions: each datagram after its length byte. Flying and placing
+// keys, every impulse, and playback at every speed.
+void writeSessionSeeds(const fs::path& folder) {
+    const auto session = [](const std::vector<Bytes>& datagrams) {
+        Bytes framed;
+        for (const Bytes& datagram : datagrams) framed += static_cast<char>(datagram.size()) + datagram;
+        return framed;
+    };
+    writeSeed(folder, session({moveDatagram(0, 0, 200, 0, 0), moveDatagram(1, 64, 200, 1, 0),
+                               moveDatagram(2, 64, 0, 0, 202), moveDatagram(3, 128, -200, 1, 0),
+                               moveDatagram(4, 0, 0, 0, 101), moveDatagram(5, 0, 0, 0, 103),
+                               moveDatagram(6, 0, 0, 0, 100)}));
+    std::vector<Bytes> speeds;
+    for (uint8_t impulse = 200; impulse <= 206; ++impulse) {
+        speeds.push_back(moveDatagram(impulse, 0, 0, 0, impulse));
+        speeds.push_back(moveDatagram(impulse, 0, 0, 0, 0));
+    }
+    writeSeed(folder, session(speeds));
+}
+
+// The server-info request (an slist or a qstat query) and the connect request.
+void writeControlSeeds(const fs::path& folder) {
+    writeSeed(folder, fromHex("8000000c02") + quakeText("QUAKE") + '\x03');
+    writeSeed(folder, fromHex("8000000c01") + quakeText("QUAKE") + '\x03');
+}
+
+fs::path harnessFolder(const fs::path& output, const std::string& harness) {
+    const fs::path folder = output / harness;
+    fs::create_directories(folder);
+    return folder;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::cerr << "usage: fuzz-seeds DEMO_FOLDER OUTPUT_FOLDER\n";
+        return 1;
+    }
+    const fs::path output = argv[2];
+    writeDemoSeeds(argv[1], harnessFolder(output, "demo_loader"), harnessFolder(output, "demo_block"));
+    writeScriptSeeds(harnessFolder(output, "camera_script"));
+    writeClientSeeds(harnessFolder(output, "client_datagram"));
+    writeControlSeeds(harnessFolder(output, "control_request"));
+    writeSessionSeeds(harnessFolder(output, "live_session"));
+    return 0;
+}
