@@ -27,6 +27,10 @@ const ChoiceCase CHOICE_CASES[] = {
      449},
     {"LargestHighViewWins", {"05 CC 01", "05 D2 01", "05 01 00", "81 40 C1 01"}, 466},
     {"ViewBelowTheCameraNumberDoesNotCount", {"05 C0 01", "81 40 C1 01 81 40 D0 01"}, 465},
+    // The number after 65535 would wrap to 0, the world, in the 16-bit field
+    // (found by fuzzing): the first free number above the camera's is taken.
+    {"CameraNumberAndTheLargestWireNumber", {"81 40 C1 01", "81 40 FF FF"}, 450},
+    {"NumbersAboveTheCameraTakenToo", {"81 40 C1 01 81 40 C2 01", "81 40 C3 01 81 40 FF FF"}, 452},
 };
 
 class CameraEntityChoiceTest : public ::testing::TestWithParam<ChoiceCase> {
@@ -57,4 +61,12 @@ TEST(CameraEntityChoice, CountsTheViewEntityAsReadNotAsLastWritten) {
     MessageWriteState::global().cameraEntity = 600;
     blocks[0].reencode();
     EXPECT_EQ(chooseCameraEntity(blocks), 450);
+}
+
+TEST(CameraEntityChoice, SignOnViewNamesTheChosenCameraNotTheWorld) {
+    resetProcessState();
+    std::vector<DemoBlock> blocks = parsedBlocks({"81 40 C1 01 81 40 FF FF", "19 01"});
+    MessageWriteState::global().cameraEntity = chooseCameraEntity(blocks);
+    // The camera baseline, then its view, then the sign-on number.
+    EXPECT_EQ(reencodedHex(blocks[1]), "16 C2 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C2 01 19 01");
 }
