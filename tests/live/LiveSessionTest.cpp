@@ -2,6 +2,8 @@
 // namespace of the test's own, with the test as the game client->
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -287,5 +289,67 @@ TEST_P(LiveStopTest, SignalEndsEditingAndTheEditsAreSavedDespiteASecondOne) {
 INSTANTIATE_TEST_SUITE_P(Signals, LiveStopTest,
                          ::testing::Values(StopCase{SIGINT, "got interrupt signal (SIGINT)"},
                                            StopCase{SIGTERM, "got terminate signal (SIGTERM)"}));
+
+// The program's resident memory, from /proc; 0 when it cannot be read.
+long residentKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    }
+    return 0;
+}
+
+// A second sender floods the client port and the control port with random
+// and malformed datagrams. The session goes on with the real client, that
+// sender gets nothing back, and the program's memory stays flat.
+TEST_F(LiveSessionTest, HostileSenderBurstChangesNothing) {
+    constexpr int BURST = 10000;
+    constexpr int CLIENT_EVERY = 200;  // the real client keeps playing meanwhile
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    send(AHEAD, moves(0, 0, 0), 0, 0);
+    const long before = residentKilobytes(pivora->processId());
+    ASSERT_GT(before, 0);
+
+    UdpPeer hostile;
+    std::mt19937 random(20261222);
+    std::uniform_int_distribution<int> length(0, 1500), byte(0, 255);
+    const std::vector<Bytes> shapes = {
+        clientWire::datagram(0x0009, 1, clientWire::command("prespawn")),  // a client's datagram, wrong sender
+        clientWire::datagram(0x0010, 1, clientWire::disconnect()),         // a disconnect, wrong sender
+        {0x00, 0x10, 0xFF, 0xFF},                                          // a length that lies
+        clientWire::connectRequest(),                                      // a connect after acceptance
+    };
+    int framesSeen = 0;
+    for (int i = 0; i < BURST; ++i) {
+        Bytes junk = shapes[static_cast<size_t>(i) % shapes.size()];
+        if (i % 2 == 0) {
+            junk.resize(static_cast<size_t>(length(random)));
+            for (uint8_t& b : junk) b = static_cast<uint8_t>(byte(random));
+        }
+        hostile.sendTo(SERVER_ADDRESS, i % 3 == 0 ? CONTROL_PORT : dataPort, junk);
+        if (i % CLIENT_EVERY != 0) continue;
+        client->sendTo(SERVER_ADDRESS, dataPort,
+                       clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence++,
+                                            clientWire::move(AHEAD, moves(0, 0, 0), 0, 0)));
+        for (Received datagram; client->receive(datagram, 0);) {
+            ASSERT_EQ(datagram.port, dataPort);
+            framesSeen += clientWire::readData(datagram.bytes).flags == FLAG_UNRELIABLE;
+        }
+    }
+    // Every dropped datagram still lets a pass send a frame; they come to the client only.
+    Received datagram;
+    while (client->receive(datagram, 200)) framesSeen += clientWire::readData(datagram.bytes).flags == FLAG_UNRELIABLE;
+    EXPECT_GE(framesSeen, BURST / CLIENT_EVERY);
+    EXPECT_FALSE(hostile.receive(datagram, 500)) << "the other sender got " << datagram.bytes.size() << " bytes";
+
+    const long after = residentKilobytes(pivora->processId());
+    EXPECT_LT(after - before, 2048) << "resident memory grew from " << before << " to " << after << " kB";
+
+    client->sendTo(SERVER_ADDRESS, dataPort,
+                   clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence, clientWire::disconnect()));
+    EXPECT_EQ(pivora->finish(), 0);
+    EXPECT_EQ(linesAfterConnect(), (std::vector<std::string>{"got disconnect from a client", "Client disconnected",
+                                                             "Script saved", "Generated output", "Saved output"}));
+}
 
 }  // namespace

@@ -14,6 +14,7 @@ public:
     PivoraProcess& operator=(const PivoraProcess&) = delete;
 
     bool started() const { return pid > 0; }
+    pid_t processId() const { return pid; }
     void signal(int signalNumber) const;
     // Reads output until the given line has been printed; false when the
     // output ends or timeoutMs pass first.
