@@ -10,10 +10,13 @@ namespace {
 constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 }
 
-LiveEditor::LiveEditor(Demo& demo, CameraScript& script) : ClientLink(demo), script(script) {}
+// The stop handler goes in before the client is accepted, so that a stop
+// right after the connection still ends editing with the script saved.
+LiveEditor::LiveEditor(Demo& demo, CameraScript& script) : ClientLink(demo), script(script) {
+    StopSignal::install();
+}
 
 bool LiveEditor::runEditLoop() {
-    StopSignal::install();
     try {
         signOn(playbackTime);
         startEditing();

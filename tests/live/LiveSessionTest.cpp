@@ -290,6 +290,20 @@ INSTANTIATE_TEST_SUITE_P(Signals, LiveStopTest,
                          ::testing::Values(StopCase{SIGINT, "got interrupt signal (SIGINT)"},
                                            StopCase{SIGTERM, "got terminate signal (SIGTERM)"}));
 
+// AddressSanitizer keeps freed memory in quarantine, so resident memory says
+// nothing there; its leak check at exit (a non-zero status) stands in.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool MEMORY_IS_MEASURABLE = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool MEMORY_IS_MEASURABLE = false;
+#else
+constexpr bool MEMORY_IS_MEASURABLE = true;
+#endif
+#else
+constexpr bool MEMORY_IS_MEASURABLE = true;
+#endif
+
 // The program's resident memory, from /proc; 0 when it cannot be read.
 long residentKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -343,7 +357,9 @@ TEST_F(LiveSessionTest, HostileSenderBurstChangesNothing) {
     EXPECT_FALSE(hostile.receive(datagram, 500)) << "the other sender got " << datagram.bytes.size() << " bytes";
 
     const long after = residentKilobytes(pivora->processId());
-    EXPECT_LT(after - before, 2048) << "resident memory grew from " << before << " to " << after << " kB";
+    if (MEMORY_IS_MEASURABLE) {
+        EXPECT_LT(after - before, 2048) << "resident memory grew from " << before << " to " << after << " kB";
+    }
 
     client->sendTo(SERVER_ADDRESS, dataPort,
                    clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence, clientWire::disconnect()));
