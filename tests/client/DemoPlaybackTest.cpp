@@ -82,8 +82,9 @@ std::string keyText(float time, const float position[3], const float angles[3]) 
     return text;
 }
 
-// Two camera poses, both at the player's starting spot but looking other
-// ways than the player: one until a cut in the middle of the shots, one after.
+// Two camera keys at known, different places, both looking other ways than
+// the player: the player's starting spot looking behind until a cut in the
+// middle of the shots, then a spot 24 units higher looking aside.
 TEST(CameraInTheRealClient, ScreenshotsShowTheScriptsViews) {
     const std::string missing = kitMissing();
     if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
@@ -104,8 +105,9 @@ TEST(CameraInTheRealClient, ScreenshotsShowTheScriptsViews) {
     const float aside[3] = {0, start.angles[1] + 90, 0};
     {
         std::ofstream script(dir + "/views.pvk");
+        const float raised[3] = {start.position[0], start.position[1], start.position[2] + 24};
         script << keyText(first, start.position, behind) << keyText(cut, start.position, behind) << "\n"
-               << keyText(cut, start.position, aside) << keyText(last, start.position, aside) << "\n";
+               << keyText(cut, raised, aside) << keyText(last, raised, aside) << "\n";
     }
     const CommandResult conversion = convert(input, dir + "/views.pvk", dir + "/out.dem", dir);
     ASSERT_EQ(conversion.status, 0) << joined(conversion.lines);
