@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int32_t SIGNON_BLOCKS = 3;         // blocks 0 to 2 carry the sign-on
 constexpr char HEADER[] = "-1\n";
 
 // Skips the header line; false when the file ends before its line end.

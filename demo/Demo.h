@@ -13,6 +13,9 @@ class CameraScript;
 // editing moves between the first and the last playable block.
 class Demo {
 public:
+    // Blocks 0 to 2 carry the sign-on: never played back, never given a camera.
+    static constexpr int32_t SIGNON_BLOCKS = 3;
+
     // Reads a demo file, printing the loader's lines. False when the file
     // cannot be opened or holds three blocks or fewer.
     bool load(const std::string& path);

@@ -8,10 +8,6 @@
 #include "messages/MessageWriteState.h"
 #include "script/CameraScript.h"
 
-namespace {
-constexpr size_t FIRST_CAMERA_BLOCK = 3;  // blocks 0 to 2 are the sign-on
-}
-
 bool Demo::generateOutput(CameraScript& script, Demo& outputDemo) const {
     MessageWriteState& writeState = MessageWriteState::global();
     writeState.writeRecordedTime = true;
@@ -22,7 +18,7 @@ bool Demo::generateOutput(CameraScript& script, Demo& outputDemo) const {
     for (size_t i = 0; i < blocks.size(); ++i) {
         outputDemo.blocks.push_back(blocks[i]);
         DemoBlock& copy = outputDemo.blocks.back();
-        if (i < FIRST_CAMERA_BLOCK || writeState.cameraReleased) continue;
+        if (i < static_cast<size_t>(SIGNON_BLOCKS) || writeState.cameraReleased) continue;
         if (copy.intermission) {
             writeState.cameraReleased = true;
             continue;
