@@ -1,11 +1,15 @@
 #include "demo/Demo.h"
 
+#include <algorithm>
+
 #include "app/Console.h"
 #include "demo/BinaryFile.h"
 #include "demo/ReplacingFile.h"
 #include "demo/TextError.h"
+#include "messages/BlockRefusal.h"
 #include "messages/CameraEntityChoice.h"
 #include "messages/MessageWriteState.h"
+#include "messages/ServerInfoMessage.h"
 
 namespace {
 
@@ -20,6 +24,13 @@ bool skipHeader(BinaryFile& file) {
     return false;
 }
 
+bool holdsServerInfo(const DemoBlock& block) {
+    for (const MessagePtr& message : block.messages) {
+        if (message->opcode() == ServerInfoMessage::OPCODE_BYTE) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool Demo::load(const std::string& path) {
@@ -30,25 +41,38 @@ bool Demo::load(const std::string& path) {
 
 bool Demo::load(BinaryFile& file) {
     startIndex = SIGNON_BLOCKS;
+    bool refusedLevel = false;
     if (skipHeader(file)) {
-        readBlocks(file);
+        refusedLevel = !readBlocks(file);
     } else {
         printLine("Failed to read block size");
     }
     printLine("Loaded total of " + std::to_string(blocks.size()) + " blocks.");
     placeBounds();
     MessageWriteState::global().cameraEntity = chooseCameraEntity(blocks);
-    return blocks.size() > 3;
+    return blocks.size() > 3 && !refusedLevel;
 }
 
-void Demo::readBlocks(BinaryFile& file) {
+// Reads blocks until one cannot be read, each in the protocol the blocks
+// before it left in effect. False when reading stopped at the demo's first
+// level because its protocol is not one this program speaks: a demo
+// without a single readable level is no demo to convert.
+bool Demo::readBlocks(BinaryFile& file) {
     try {
-        for (;;) blocks.emplace_back(file);
+        for (;;) blocks.emplace_back(file, blocks.empty() ? ProtocolFormat() : blocks.back().protocol);
+    } catch (const BlockRefusal& refusal) {
+        if (refusal.reason == BlockRefusal::Reason::UNKNOWN_MESSAGE) {
+            printLine(std::string(refusal.what()) + " in block " + std::to_string(blocks.size()));
+            return true;
+        }
+        printLine(refusal.what());
+        return std::any_of(blocks.begin(), blocks.end(), holdsServerInfo);
     } catch (const TextError& error) {
         printLine(error.what());
     } catch (...) {
         printLine("Cought an unexpected exception");
     }
+    return true;
 }
 
 bool Demo::save(const std::string& path) {

@@ -17,7 +17,8 @@ public:
     static constexpr int32_t SIGNON_BLOCKS = 3;
 
     // Reads a demo file, printing the loader's lines. False when the file
-    // cannot be opened or holds three blocks or fewer.
+    // cannot be opened, holds three blocks or fewer, or its first level is in
+    // a protocol this program does not read.
     bool load(const std::string& path);
     // The same from an open file (or bytes in memory).
     bool load(BinaryFile& file);
@@ -44,6 +45,6 @@ public:
     int32_t endIndex = 0;
 
 private:
-    void readBlocks(BinaryFile& file);
+    bool readBlocks(BinaryFile& file);
     void placeBounds();
 };

@@ -16,7 +16,7 @@ static_assert(std::is_nothrow_move_constructible_v<DemoBlock>);
 
 DemoBlock::DemoBlock() : MessageBuffer(SPARE_BYTES) {}
 
-DemoBlock::DemoBlock(BinaryFile& file) : MessageBuffer(0) {
+DemoBlock::DemoBlock(BinaryFile& file, const ProtocolFormat& format) : MessageBuffer(0), protocol(format) {
     int32_t size = 0;
     if (!file.read(&size, sizeof size)) throw TextError("Failed to read block size");
     if (size == 0) throw TextError("Total size of block is 0");
@@ -32,8 +32,8 @@ DemoBlock::DemoBlock(BinaryFile& file) : MessageBuffer(0) {
     parseMessages();
 }
 
-DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3])
-    : MessageBuffer(count + SPARE_BYTES) {
+DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format)
+    : MessageBuffer(count + SPARE_BYTES), protocol(format) {
     if (count > 0) std::memcpy(storage.data(), bytes, static_cast<size_t>(count));
     length = count;
     setViewAngles(angles);
@@ -41,7 +41,7 @@ DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3])
 }
 
 DemoBlock::DemoBlock(const DemoBlock& other)
-    : MessageBuffer(other), time(other.time), intermission(other.intermission) {
+    : MessageBuffer(other), time(other.time), intermission(other.intermission), protocol(other.protocol) {
     copyMessagesFrom(other);
 }
 
@@ -50,6 +50,7 @@ DemoBlock& DemoBlock::operator=(const DemoBlock& other) {
     MessageBuffer::operator=(other);
     time = other.time;
     intermission = other.intermission;
+    protocol = other.protocol;
     copyMessagesFrom(other);
     return *this;
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo/MessageBuffer.h"
+#include "messages/ProtocolFormat.h"
 #include "messages/ServerMessage.h"
 
 class BinaryFile;
@@ -15,11 +16,12 @@ public:
     static constexpr int32_t SPARE_BYTES = 500;
 
     DemoBlock();
-    // Reads one raw block at the file's position and parses it. Throws a
-    // TextError with the loader's line when the block cannot be read.
-    explicit DemoBlock(BinaryFile& file);
+    // Reads one raw block at the file's position and parses it in the
+    // protocol the blocks before it left in effect. Throws a TextError with
+    // the loader's line when the block cannot be read.
+    DemoBlock(BinaryFile& file, const ProtocolFormat& format);
     // A block of the given message bytes, parsed; for generated demos and tests.
-    DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3]);
+    DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format = {});
 
     DemoBlock(const DemoBlock& other);
     DemoBlock& operator=(const DemoBlock& other);
@@ -36,6 +38,10 @@ public:
     std::vector<MessagePtr> messages;
     float time = 0;
     bool intermission = false;
+    // While parsing, the protocol at the read position (a server info
+    // changes it); afterwards the one in effect at the block's end, in which
+    // messages added to the block are written.
+    ProtocolFormat protocol;
 
 private:
     void parseMessages();

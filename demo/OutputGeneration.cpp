@@ -25,7 +25,7 @@ bool Demo::generateOutput(CameraScript& script, Demo& outputDemo) const {
         }
         // Outside every segment the camera keeps the previous block's pose.
         script.evaluate(copy.time, position, angles);
-        copy.append(std::make_unique<EntityUpdateMessage>(writeState.cameraEntity, position, angles));
+        copy.append(std::make_unique<EntityUpdateMessage>(writeState.cameraEntity, position, angles, copy.protocol));
         copy.setViewAngles(angles);
     }
     outputDemo.startIndex = startIndex;

@@ -49,11 +49,12 @@ void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     block.reencode();
     const FreeCamera& camera = FreeCamera::global();
     const MessageBuffer cameraUpdate =
-        written(EntityUpdateMessage(MessageWriteState::global().cameraEntity, camera.position, camera.angles));
+        written(EntityUpdateMessage(MessageWriteState::global().cameraEntity, camera.position, camera.angles, block.protocol));
     if (block.remaining() + cameraUpdate.length <= room(writer)) block.copyTo(writer, -1);
     appendWhole(writer, cameraUpdate);
     if (followScript) {
-        appendWhole(writer, written(SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2])));
+        appendWhole(writer,
+                    written(SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2], block.protocol)));
     }
     appendWhole(writer, written(CenterPrintMessage(statusText(script, playbackTime, followScript, block.time))));
 }

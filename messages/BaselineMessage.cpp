@@ -1,33 +1,25 @@
 #include "messages/BaselineMessage.h"
 
-#include "demo/DemoBlock.h"
-#include "messages/ModelRegistry.h"
+#include <memory>
 
-BaselineMessage::BaselineMessage(DemoBlock& block) {
+#include "demo/DemoBlock.h"
+
+BaselineMessage::BaselineMessage(DemoBlock& block, uint8_t opcode) : readOpcode(opcode) {
     entity = block.readShort();
-    model = block.readByte();
-    if (model != 0) model = static_cast<uint8_t>(ModelRegistry::global().remapModel(model));
-    frame = block.readByte();
-    colormap = block.readByte();
-    skin = block.readByte();
-    for (int axis = 0; axis < 3; ++axis) {
-        origin[axis] = static_cast<int16_t>(block.readShort());
-        angles[axis] = block.readByte();
-    }
+    state.read(block, opcode == LONG_OPCODE_BYTE);
 }
 
-BaselineMessage::BaselineMessage(int entity, int model)
-    : entity(static_cast<uint16_t>(entity)), model(static_cast<uint8_t>(model)) {}
+BaselineMessage::BaselineMessage(int entity, int model, const ProtocolFormat& format)
+    : entity(static_cast<uint16_t>(entity)) {
+    state.model = model;
+    state.format = format;
+}
 
 void BaselineMessage::write(MessageBuffer& out) const {
-    out.writeByte(opcode());
+    const bool longForm = state.needsLongForm(readOpcode == LONG_OPCODE_BYTE);
+    out.writeByte(longForm ? LONG_OPCODE_BYTE : OPCODE_BYTE);
     out.writeShort(entity);
-    out.writeByte(model);
-    out.writeByte(frame);
-    out.writeByte(colormap);
-    out.writeByte(skin);
-    for (int axis = 0; axis < 3; ++axis) {
-        out.writeShort(origin[axis]);
-        out.writeByte(angles[axis]);
-    }
+    state.write(out, longForm);
 }
+
+MessagePtr BaselineMessage::clone() const { return std::make_unique<BaselineMessage>(*this); }

@@ -2,25 +2,32 @@
 
 #include <cstdint>
 
-#include "messages/MessageClass.h"
+#include "messages/EntityState.h"
+#include "messages/ServerMessage.h"
 
 class DemoBlock;
 class MessageBuffer;
 
-// The state an entity starts from, before any update.
-class BaselineMessage final : public MessageClass<BaselineMessage, ServerMessage, 22> {
+// The state an entity starts from, before any update: opcode 22, or 42 with
+// the bits that widen model and frame and add alpha and scale. It is written
+// in the form it was read in, or in the long form when its merged model
+// position needs two bytes.
+class BaselineMessage final : public ServerMessage {
 public:
-    // Reads the baseline; a model number becomes its merged model position.
-    explicit BaselineMessage(DemoBlock& block);
+    static constexpr uint8_t OPCODE_BYTE = 22;
+    static constexpr uint8_t LONG_OPCODE_BYTE = 42;
+
+    // Reads the baseline whose opcode parseMessage has consumed.
+    BaselineMessage(DemoBlock& block, uint8_t opcode);
     // An entity with the given model at the origin, all else zero.
-    BaselineMessage(int entity, int model);
+    BaselineMessage(int entity, int model, const ProtocolFormat& format);
     void write(MessageBuffer& out) const override;
+    uint8_t opcode() const override { return readOpcode; }
+    MessagePtr clone() const override;
 
     uint16_t entity = 0;
-    uint8_t model = 0;
-    uint8_t frame = 0;
-    uint8_t colormap = 0;
-    uint8_t skin = 0;
-    int16_t origin[3] = {0, 0, 0};
-    uint8_t angles[3] = {0, 0, 0};  // pitch, yaw, roll
+    EntityState state;
+
+private:
+    uint8_t readOpcode = OPCODE_BYTE;
 };

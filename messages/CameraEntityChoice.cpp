@@ -13,6 +13,9 @@
 namespace {
 
 constexpr int LARGEST_WIRE_ENTITY = 0xFFFF;  // entity numbers travel in 16-bit fields
+// Today's clients keep 8192 entities by default; a camera past them would
+// end playback.
+constexpr int LARGEST_CLIENT_ENTITY = 8191;
 
 // The entity numbers of a demo, as far as the choice needs them.
 struct EntityCensus {
@@ -45,10 +48,11 @@ void EntityCensus::count(const ServerMessage& message) {
     }
 }
 
-// For a demo that uses the largest number: a free number above the camera's,
-// else below it. Only a demo using every number leaves none, and keeps the camera's.
+// For a demo whose numbers reach the clients' limit: a free number above the
+// camera's, else below it. Only a demo using every number leaves none, and
+// keeps the camera's.
 int EntityCensus::firstUnused() const {
-    for (int entity = CAMERA_ENTITY + 1; entity <= LARGEST_WIRE_ENTITY; ++entity) {
+    for (int entity = CAMERA_ENTITY + 1; entity <= LARGEST_CLIENT_ENTITY; ++entity) {
         if (!used.test(static_cast<size_t>(entity))) return entity;
     }
     for (int entity = 1; entity < CAMERA_ENTITY; ++entity) {
@@ -66,6 +70,5 @@ int chooseCameraEntity(const std::vector<DemoBlock>& blocks) {
     }
     if (census.largestHighView >= 0) return census.largestHighView;
     if (!census.usesCameraEntity) return CAMERA_ENTITY;
-    // The number after the largest would wrap to 0, the world, in the 16-bit field.
-    return census.largestEntity < LARGEST_WIRE_ENTITY ? census.largestEntity + 1 : census.firstUnused();
+    return census.largestEntity < LARGEST_CLIENT_ENTITY ? census.largestEntity + 1 : census.firstUnused();
 }

@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int AMMO_KINDS = 5;
+
 struct WeaponModel {
     const char* name;
     uint8_t weapon;
@@ -18,31 +20,48 @@ constexpr WeaponModel WEAPON_MODELS[] = {
     {"progs/v_light.mdl", 64},
 };
 
+uint32_t ammoHighBit(int kind) { return ClientDataMessage::CLIENT_AMMO_HIGH << kind; }
+
 }  // namespace
 
 ClientDataMessage::ClientDataMessage(DemoBlock& block) {
     bits = block.readShort();
+    if (has(CLIENT_EXTEND1)) bits |= static_cast<uint32_t>(block.readByte()) << 16;
+    if (has(CLIENT_EXTEND2)) bits |= static_cast<uint32_t>(block.readByte()) << 24;
     readOptionalByte(block, CLIENT_VIEW_HEIGHT, viewHeight);
     readOptionalByte(block, CLIENT_IDEAL_PITCH, idealPitch);
     // The punch and velocity bits of one axis sit next to those of the previous axis.
     for (int axis = 0; axis < 3; ++axis) {
-        readOptionalByte(block, static_cast<uint16_t>(CLIENT_PUNCH_X << axis), punch[axis]);
-        readOptionalByte(block, static_cast<uint16_t>(CLIENT_VELOCITY_X << axis), velocity[axis]);
+        readOptionalByte(block, CLIENT_PUNCH_X << axis, punch[axis]);
+        readOptionalByte(block, CLIENT_VELOCITY_X << axis, velocity[axis]);
     }
     items = block.readLong();
-    readOptionalByte(block, CLIENT_WEAPON_FRAME, weaponFrame);
-    readOptionalByte(block, CLIENT_ARMOR, armor);
-    readOptionalByte(block, CLIENT_WEAPON, weaponModel);
+    if (has(CLIENT_WEAPON_FRAME)) weaponFrame = block.readByte();
+    if (has(CLIENT_ARMOR)) armor = block.readByte();
+    if (has(CLIENT_WEAPON)) weaponModel = block.readByte();
     health = static_cast<int16_t>(block.readShort());
-    currentAmmo = block.readByte();
-    for (uint8_t& count : ammo) count = block.readByte();
-    if (weaponModel != 0) weaponModel = static_cast<uint8_t>(ModelRegistry::global().remapModel(weaponModel));
+    for (uint16_t& count : ammo) count = block.readByte();
     activeWeapon = block.readByte();
+    readExtensions(block);
+    if (weaponModel != 0) weaponModel = ModelRegistry::global().remapModel(weaponModel);
     if (activeWeapon == 0 && weaponModel != 0) deriveActiveWeapon();
 }
 
-void ClientDataMessage::readOptionalByte(DemoBlock& block, uint16_t bit, uint8_t& field) const {
-    if (bits & bit) field = block.readByte();
+void ClientDataMessage::readOptionalByte(DemoBlock& block, uint32_t bit, uint8_t& field) const {
+    if (has(bit)) field = block.readByte();
+}
+
+void ClientDataMessage::readHighByte(DemoBlock& block, uint32_t bit, uint16_t& field) const {
+    if (has(bit)) field = static_cast<uint16_t>(field | block.readByte() << 8);
+}
+
+// The high bytes follow the active weapon, in the order of their bits.
+void ClientDataMessage::readExtensions(DemoBlock& block) {
+    if (has(CLIENT_WEAPON_HIGH)) weaponModel |= block.readByte() << 8;
+    readHighByte(block, CLIENT_ARMOR_HIGH, armor);
+    for (int kind = 0; kind < AMMO_KINDS; ++kind) readHighByte(block, ammoHighBit(kind), ammo[kind]);
+    readHighByte(block, CLIENT_WEAPON_FRAME_HIGH, weaponFrame);
+    if (has(CLIENT_WEAPON_ALPHA)) weaponAlpha = block.readByte();
 }
 
 // An active weapon of 0 is filled in from the view-weapon model, which still
@@ -54,12 +73,25 @@ void ClientDataMessage::deriveActiveWeapon() {
     }
 }
 
+// Of the extension bits only the ammunition's high bytes belong to the
+// status bar; the view weapon's and the armour's go with their low bytes.
+uint32_t ClientDataMessage::keptAmmoHighBits() const {
+    uint32_t kept = 0;
+    for (int kind = 0; kind < AMMO_KINDS; ++kind) kept |= bits & ammoHighBit(kind);
+    return kept;
+}
+
 void ClientDataMessage::write(MessageBuffer& out) const {
+    const uint32_t highBits = keptAmmoHighBits();
     out.writeByte(opcode());
-    out.writeShort(0);  // no optional field follows
+    // No view field follows: view height 22, no kick, no view weapon.
+    out.writeShort(highBits != 0 ? CLIENT_EXTEND1 : 0);
+    if (highBits != 0) out.writeByte(highBits >> 16);
     out.writeLong(items);
     out.writeShort(health);
-    out.writeByte(currentAmmo);
-    for (uint8_t count : ammo) out.writeByte(count);
+    for (uint16_t count : ammo) out.writeByte(count & 0xFF);
     out.writeByte(activeWeapon);
+    for (int kind = 0; kind < AMMO_KINDS; ++kind) {
+        if (highBits & ammoHighBit(kind)) out.writeByte(ammo[kind] >> 8);
+    }
 }

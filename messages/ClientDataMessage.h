@@ -7,38 +7,53 @@
 class DemoBlock;
 class MessageBuffer;
 
-// The recording player's state. Written without any optional field, so a
-// client watching from the camera gets no view height, view kick or view
-// weapon of the player; the status bar fields stay.
+// The recording player's state. Written without any view field, so a client
+// watching from the camera gets no view height, view kick or view weapon of
+// the player; the status bar fields stay, at their full width.
 class ClientDataMessage final : public MessageClass<ClientDataMessage, ServerMessage, 15> {
 public:
-    static constexpr uint16_t CLIENT_VIEW_HEIGHT = 0x0001;
-    static constexpr uint16_t CLIENT_IDEAL_PITCH = 0x0002;
-    static constexpr uint16_t CLIENT_PUNCH_X = 0x0004;
-    static constexpr uint16_t CLIENT_VELOCITY_X = 0x0020;
-    static constexpr uint16_t CLIENT_WEAPON_FRAME = 0x1000;
-    static constexpr uint16_t CLIENT_ARMOR = 0x2000;
-    static constexpr uint16_t CLIENT_WEAPON = 0x4000;
+    static constexpr uint32_t CLIENT_VIEW_HEIGHT = 0x0001;
+    static constexpr uint32_t CLIENT_IDEAL_PITCH = 0x0002;
+    static constexpr uint32_t CLIENT_PUNCH_X = 0x0004;
+    static constexpr uint32_t CLIENT_VELOCITY_X = 0x0020;
+    static constexpr uint32_t CLIENT_WEAPON_FRAME = 0x1000;
+    static constexpr uint32_t CLIENT_ARMOR = 0x2000;
+    static constexpr uint32_t CLIENT_WEAPON = 0x4000;
+    // Extension bytes, read in every protocol: a byte of bits 16 to 23, and
+    // from it a byte of bits 24 to 31.
+    static constexpr uint32_t CLIENT_EXTEND1 = 0x8000;
+    static constexpr uint32_t CLIENT_WEAPON_HIGH = 0x10000;
+    static constexpr uint32_t CLIENT_ARMOR_HIGH = 0x20000;
+    static constexpr uint32_t CLIENT_AMMO_HIGH = 0x40000;  // then shells, nails, rockets, cells
+    static constexpr uint32_t CLIENT_EXTEND2 = 0x800000;
+    static constexpr uint32_t CLIENT_WEAPON_FRAME_HIGH = 0x1000000;
+    static constexpr uint32_t CLIENT_WEAPON_ALPHA = 0x2000000;
     static constexpr uint8_t DEFAULT_VIEW_HEIGHT = 22;
 
     explicit ClientDataMessage(DemoBlock& block);
     void write(MessageBuffer& out) const override;
 
-    uint16_t bits = 0;
+    uint32_t bits = 0;
     uint8_t idealPitch = 0;
     uint8_t viewHeight = DEFAULT_VIEW_HEIGHT;
     uint8_t punch[3] = {0, 0, 0};
     uint8_t velocity[3] = {0, 0, 0};
     uint32_t items = 0;
-    uint8_t weaponFrame = 0;
-    uint8_t armor = 0;
-    uint8_t weaponModel = 0;  // merged model position after reading
+    uint16_t weaponFrame = 0;
+    uint16_t armor = 0;
+    int32_t weaponModel = 0;  // merged model position after reading
     int16_t health = 0;
-    uint8_t currentAmmo = 0;
-    uint8_t ammo[4] = {0, 0, 0, 0};
+    // Current ammunition, then shells, nails, rockets, cells; each with the
+    // high byte the extension bits carry.
+    uint16_t ammo[5] = {0, 0, 0, 0, 0};
     uint8_t activeWeapon = 0;
+    uint8_t weaponAlpha = 0;
 
 private:
-    void readOptionalByte(DemoBlock& block, uint16_t bit, uint8_t& field) const;
+    bool has(uint32_t bit) const { return (bits & bit) != 0; }
+    void readOptionalByte(DemoBlock& block, uint32_t bit, uint8_t& field) const;
+    void readHighByte(DemoBlock& block, uint32_t bit, uint16_t& field) const;
+    void readExtensions(DemoBlock& block);
+    uint32_t keptAmmoHighBits() const;
     void deriveActiveWeapon();
 };

@@ -40,3 +40,8 @@ class SellScreenMessage final : public MessageClass<SellScreenMessage, EmptyMess
 public:
     using MessageClass::MessageClass;
 };
+// The screen flashes as when an item is picked up.
+class BonusFlashMessage final : public MessageClass<BonusFlashMessage, EmptyMessage, 40> {
+public:
+    using MessageClass::MessageClass;
+};

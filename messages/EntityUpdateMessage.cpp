@@ -1,89 +1,149 @@
 #include "messages/EntityUpdateMessage.h"
 
+#include <cstring>
 #include <memory>
 
 #include "demo/DemoBlock.h"
 #include "live/FreeCamera.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
-#include "messages/lowBitsOfTruncated.h"
 
 namespace {
-// The single-precision 256/360 (rounded up slightly) by which camera angles
-// become angle bytes.
-constexpr float DEGREES_TO_ANGLE_BYTE = 0.7111111f;
-constexpr double ANGLE_BYTE_TO_DEGREES = 1.40625;
-constexpr double COORDINATE_SCALE = 8.0;
-constexpr uint16_t AXIS_FLAGS[3] = {EntityUpdateMessage::ENT_X, EntityUpdateMessage::ENT_Y,
+constexpr uint32_t AXIS_FLAGS[3] = {EntityUpdateMessage::ENT_X, EntityUpdateMessage::ENT_Y,
                                     EntityUpdateMessage::ENT_Z};
-constexpr uint16_t ANGLE_FLAGS[3] = {EntityUpdateMessage::ENT_PITCH, EntityUpdateMessage::ENT_YAW,
+constexpr uint32_t ANGLE_FLAGS[3] = {EntityUpdateMessage::ENT_PITCH, EntityUpdateMessage::ENT_YAW,
                                      EntityUpdateMessage::ENT_ROLL};
+constexpr int32_t LARGEST_BYTE_MODEL = 255;
+// Nehahra sends a third transparency float when the first one says so.
+constexpr float THREE_TRANSPARENCY_FLOATS = 2.0f;
+
+void readOptionalByte(DemoBlock& block, bool present, uint8_t& field) {
+    if (present) field = block.readByte();
+}
+
+void writeOptionalByte(MessageBuffer& out, bool present, int value) {
+    if (present) out.writeByte(value);
+}
+
 }  // namespace
 
 bool EntityUpdateMessage::startPoseTaken = false;
 
-EntityUpdateMessage::EntityUpdateMessage(DemoBlock& block, uint8_t firstByte)
-    : flags(firstByte & ~ENT_MARKER & 0xFF) {
-    if (has(ENT_MORE_FLAGS)) flags |= static_cast<uint16_t>(block.readByte() << 8);
+EntityUpdateMessage::EntityUpdateMessage(DemoBlock& block, uint8_t firstByte) : format(block.protocol) {
+    readFlags(block, firstByte);
     entity = has(ENT_WIDE_ENTITY) ? block.readShort() : block.readByte();
-    if (has(ENT_MODEL)) {
-        const uint8_t number = block.readByte();
-        model = number != 0 ? ModelRegistry::global().remapModel(number) : 0;
-    }
-    readOptionalByte(block, ENT_FRAME, frame);
-    readOptionalByte(block, ENT_COLORMAP, colormap);
-    readOptionalByte(block, ENT_SKIN, skin);
-    readOptionalByte(block, ENT_EFFECTS, effects);
+    uint8_t modelLow = 0;
+    readOptionalByte(block, has(ENT_MODEL), modelLow);
+    uint8_t frameLow = 0;
+    readOptionalByte(block, has(ENT_FRAME), frameLow);
+    frame = frameLow;
+    readOptionalByte(block, has(ENT_COLORMAP), colormap);
+    readOptionalByte(block, has(ENT_SKIN), skin);
+    readOptionalByte(block, has(ENT_EFFECTS), effects);
     for (int axis = 0; axis < 3; ++axis) {
-        if (has(AXIS_FLAGS[axis])) origin[axis] = static_cast<int16_t>(block.readShort());
-        readOptionalByte(block, ANGLE_FLAGS[axis], angles[axis]);
+        if (has(AXIS_FLAGS[axis])) origin[axis] = format.readCoord(block);
+        if (has(ANGLE_FLAGS[axis])) angles[axis] = format.readAngle(block);
+    }
+    readExtensions(block);
+    if (has(ENT_MODEL)) {
+        const int number = modelLow | (hasExtended(ENT_MODEL_HIGH) ? modelHigh << 8 : 0);
+        model = number != 0 ? ModelRegistry::global().remapModel(number) : 0;
+        modelHigh = 0;  // written from the merged position
     }
     if (!startPoseTaken && entity == PLAYER_ENTITY) takeStartPose();
 }
 
-EntityUpdateMessage::EntityUpdateMessage(int entity, const float position[3], const float angles[3])
-    : flags(CAMERA_UPDATE_FLAGS), entity(static_cast<uint16_t>(entity)) {
+EntityUpdateMessage::EntityUpdateMessage(int entity, const float position[3], const float angles[3],
+                                         const ProtocolFormat& format)
+    : flags(CAMERA_UPDATE_FLAGS), entity(static_cast<uint16_t>(entity)), format(format) {
     for (int axis = 0; axis < 3; ++axis) {
-        origin[axis] = static_cast<int16_t>(lowBitsOfTruncated(position[axis] * COORDINATE_SCALE, 16));
-        this->angles[axis] = static_cast<uint8_t>(
-            lowBitsOfTruncated(static_cast<double>(angles[axis]) * DEGREES_TO_ANGLE_BYTE, 8));
+        origin[axis] = format.coordFromUnits(position[axis]);
+        this->angles[axis] = format.angleFromDegrees(angles[axis]);
     }
 }
 
-void EntityUpdateMessage::readOptionalByte(DemoBlock& block, uint16_t flag, uint8_t& field) const {
-    if (has(flag)) field = block.readByte();
+void EntityUpdateMessage::readFlags(DemoBlock& block, uint8_t firstByte) {
+    flags = firstByte & ~ENT_MARKER & 0xFF;
+    if (has(ENT_MORE_FLAGS)) flags |= static_cast<uint32_t>(block.readByte()) << 8;
+    if (hasExtended(ENT_EXTEND1)) flags |= static_cast<uint32_t>(block.readByte()) << 16;
+    if (hasExtended(ENT_EXTEND2)) flags |= static_cast<uint32_t>(block.readByte()) << 24;
+}
+
+// 666 and 999 send their extra fields after the angles, scale before the
+// high bytes; protocol 15 may carry Nehahra's floats there instead.
+void EntityUpdateMessage::readExtensions(DemoBlock& block) {
+    if (format.extended()) {
+        readOptionalByte(block, has(ENT_ALPHA), alpha);
+        readOptionalByte(block, has(ENT_SCALE), scale);
+        if (has(ENT_FRAME_HIGH)) frame = static_cast<uint16_t>(frame | block.readByte() << 8);
+        readOptionalByte(block, has(ENT_MODEL_HIGH), modelHigh);
+        readOptionalByte(block, has(ENT_LERP_FINISH), lerpFinish);
+        return;
+    }
+    if (!has(ENT_TRANSPARENCY)) return;
+    transparency[0] = block.readLong();
+    transparency[1] = block.readLong();
+    if (transparencyCount() == 3) transparency[2] = block.readLong();
+}
+
+int EntityUpdateMessage::transparencyCount() const {
+    float first = 0;
+    std::memcpy(&first, &transparency[0], sizeof first);
+    return first == THREE_TRANSPARENCY_FLOATS ? 3 : 2;
 }
 
 void EntityUpdateMessage::takeStartPose() const {
     FreeCamera& camera = FreeCamera::global();
     for (int axis = 0; axis < 3; ++axis) {
-        camera.position[axis] = static_cast<float>(origin[axis] / COORDINATE_SCALE);
-        camera.angles[axis] = static_cast<float>(angles[axis] * ANGLE_BYTE_TO_DEGREES);
+        camera.position[axis] = static_cast<float>(format.unitsFromCoord(origin[axis]));
+        camera.angles[axis] = static_cast<float>(format.degreesFromAngle(angles[axis]));
     }
     startPoseTaken = true;
 }
 
+// A merged position the level's protocol cannot name becomes no model
+// rather than the model some cut-off number would name.
+int32_t EntityUpdateMessage::writtenModel() const { return model <= format.modelLimit() ? model : 0; }
+
+// A position past one byte needs the high model byte, and with it the flag
+// bytes that carry its bit.
+uint32_t EntityUpdateMessage::writtenFlags(int32_t modelPosition) const {
+    if (!has(ENT_MODEL) || modelPosition <= LARGEST_BYTE_MODEL) return flags;
+    return flags | ENT_MODEL_HIGH | ENT_EXTEND1 | ENT_MORE_FLAGS;
+}
+
 void EntityUpdateMessage::write(MessageBuffer& out) const {
-    out.writeByte((flags & 0xFF) | ENT_MARKER);
-    if (has(ENT_MORE_FLAGS)) out.writeByte(flags >> 8);
-    if (has(ENT_WIDE_ENTITY)) {
+    const int32_t modelPosition = writtenModel();
+    const uint32_t written = writtenFlags(modelPosition);
+    auto present = [written](uint32_t flag) { return (written & flag) != 0; };
+    const bool extended = format.extended();
+    out.writeByte((written & 0xFF) | ENT_MARKER);
+    writeOptionalByte(out, present(ENT_MORE_FLAGS), (written >> 8) & 0xFF);
+    writeOptionalByte(out, extended && present(ENT_EXTEND1), (written >> 16) & 0xFF);
+    writeOptionalByte(out, extended && present(ENT_EXTEND2), (written >> 24) & 0xFF);
+    if (present(ENT_WIDE_ENTITY)) {
         out.writeShort(entity);
     } else {
         out.writeByte(entity & 0xFF);
     }
-    writeOptionalByte(out, ENT_MODEL, model & 0xFF);
-    writeOptionalByte(out, ENT_FRAME, frame);
-    writeOptionalByte(out, ENT_COLORMAP, colormap);
-    writeOptionalByte(out, ENT_SKIN, skin);
-    writeOptionalByte(out, ENT_EFFECTS, effects);
+    writeOptionalByte(out, present(ENT_MODEL), modelPosition & 0xFF);
+    writeOptionalByte(out, present(ENT_FRAME), frame & 0xFF);
+    writeOptionalByte(out, present(ENT_COLORMAP), colormap);
+    writeOptionalByte(out, present(ENT_SKIN), skin);
+    writeOptionalByte(out, present(ENT_EFFECTS), effects);
     for (int axis = 0; axis < 3; ++axis) {
-        if (has(AXIS_FLAGS[axis])) out.writeShort(origin[axis]);
-        writeOptionalByte(out, ANGLE_FLAGS[axis], angles[axis]);
+        if (present(AXIS_FLAGS[axis])) format.writeCoord(out, origin[axis]);
+        if (present(ANGLE_FLAGS[axis])) format.writeAngle(out, angles[axis]);
     }
-}
-
-void EntityUpdateMessage::writeOptionalByte(MessageBuffer& out, uint16_t flag, int value) const {
-    if (has(flag)) out.writeByte(value);
+    if (extended) {
+        writeOptionalByte(out, present(ENT_ALPHA), alpha);
+        writeOptionalByte(out, present(ENT_SCALE), scale);
+        writeOptionalByte(out, present(ENT_FRAME_HIGH), frame >> 8);
+        writeOptionalByte(out, present(ENT_MODEL_HIGH), present(ENT_MODEL) ? modelPosition >> 8 : modelHigh);
+        writeOptionalByte(out, present(ENT_LERP_FINISH), lerpFinish);
+    } else if (present(ENT_TRANSPARENCY)) {
+        for (int i = 0; i < transparencyCount(); ++i) out.writeLong(transparency[i]);
+    }
 }
 
 MessagePtr EntityUpdateMessage::clone() const { return std::make_unique<EntityUpdateMessage>(*this); }

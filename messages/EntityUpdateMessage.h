@@ -2,42 +2,53 @@
 
 #include <cstdint>
 
+#include "messages/ProtocolFormat.h"
 #include "messages/ServerMessage.h"
 
 class DemoBlock;
 class MessageBuffer;
 
 // The state of one entity in one frame. It has no opcode: its first byte is
-// the low half of its field flags, with bit 0x80 set. Read from the demo, and
+// the low bits of its field flags, with bit 0x80 set. Read from the demo, and
 // built for the camera entity.
 class EntityUpdateMessage final : public ServerMessage {
 public:
-    static constexpr uint16_t ENT_MORE_FLAGS = 0x0001;
-    static constexpr uint16_t ENT_X = 0x0002;
-    static constexpr uint16_t ENT_Y = 0x0004;
-    static constexpr uint16_t ENT_Z = 0x0008;
-    static constexpr uint16_t ENT_YAW = 0x0010;
-    static constexpr uint16_t ENT_NO_LERP = 0x0020;
-    static constexpr uint16_t ENT_FRAME = 0x0040;
-    static constexpr uint16_t ENT_MARKER = 0x0080;
-    static constexpr uint16_t ENT_PITCH = 0x0100;
-    static constexpr uint16_t ENT_ROLL = 0x0200;
-    static constexpr uint16_t ENT_MODEL = 0x0400;
-    static constexpr uint16_t ENT_COLORMAP = 0x0800;
-    static constexpr uint16_t ENT_SKIN = 0x1000;
-    static constexpr uint16_t ENT_EFFECTS = 0x2000;
-    static constexpr uint16_t ENT_WIDE_ENTITY = 0x4000;
+    static constexpr uint32_t ENT_MORE_FLAGS = 0x0001;
+    static constexpr uint32_t ENT_X = 0x0002;
+    static constexpr uint32_t ENT_Y = 0x0004;
+    static constexpr uint32_t ENT_Z = 0x0008;
+    static constexpr uint32_t ENT_YAW = 0x0010;
+    static constexpr uint32_t ENT_NO_LERP = 0x0020;
+    static constexpr uint32_t ENT_FRAME = 0x0040;
+    static constexpr uint32_t ENT_MARKER = 0x0080;
+    static constexpr uint32_t ENT_PITCH = 0x0100;
+    static constexpr uint32_t ENT_ROLL = 0x0200;
+    static constexpr uint32_t ENT_MODEL = 0x0400;
+    static constexpr uint32_t ENT_COLORMAP = 0x0800;
+    static constexpr uint32_t ENT_SKIN = 0x1000;
+    static constexpr uint32_t ENT_EFFECTS = 0x2000;
+    static constexpr uint32_t ENT_WIDE_ENTITY = 0x4000;
+    // Bit 15: under 15 Nehahra's transparency floats follow the angles;
+    // under 666 and 999 a third flag byte follows the second.
+    static constexpr uint32_t ENT_TRANSPARENCY = 0x8000;
+    static constexpr uint32_t ENT_EXTEND1 = 0x8000;
+    static constexpr uint32_t ENT_ALPHA = 0x10000;
+    static constexpr uint32_t ENT_FRAME_HIGH = 0x20000;
+    static constexpr uint32_t ENT_MODEL_HIGH = 0x40000;
+    static constexpr uint32_t ENT_LERP_FINISH = 0x80000;
+    static constexpr uint32_t ENT_SCALE = 0x100000;
+    static constexpr uint32_t ENT_EXTEND2 = 0x800000;
     // The camera's update carries only its origin and angles: its model comes
     // from the camera baseline.
-    static constexpr uint16_t CAMERA_UPDATE_FLAGS =
+    static constexpr uint32_t CAMERA_UPDATE_FLAGS =
         ENT_WIDE_ENTITY | ENT_ROLL | ENT_PITCH | ENT_YAW | ENT_Z | ENT_Y | ENT_X | ENT_MORE_FLAGS;
 
     // Reads the update whose first byte parseMessage has consumed; the first
     // update of the player also gives the free camera its start pose.
     EntityUpdateMessage(DemoBlock& block, uint8_t firstByte);
     // An update placing an entity at a position (world units) with angles
-    // (degrees: pitch, yaw, roll).
-    EntityUpdateMessage(int entity, const float position[3], const float angles[3]);
+    // (degrees: pitch, yaw, roll), in the given protocol.
+    EntityUpdateMessage(int entity, const float position[3], const float angles[3], const ProtocolFormat& format);
 
     void write(MessageBuffer& out) const override;
     MessagePtr clone() const override;
@@ -45,19 +56,30 @@ public:
     // Set once the free camera's start pose has been taken, for the rest of the run.
     static bool startPoseTaken;
 
-    uint16_t flags = 0;  // ENT_MARKER is never stored
+    uint32_t flags = 0;  // ENT_MARKER is never stored
     uint16_t entity = 0;
-    int32_t model = 0;  // merged model position, 0 for none
-    uint8_t frame = 0;
+    int32_t model = 0;      // merged model position, 0 for none
+    uint8_t modelHigh = 0;  // a high model byte sent without a model, kept as read
+    uint16_t frame = 0;     // with its high byte where the protocol sends one
     uint8_t colormap = 0;
     uint8_t skin = 0;
     uint8_t effects = 0;
-    int16_t origin[3] = {0, 0, 0};  // eighths of a world unit
-    uint8_t angles[3] = {0, 0, 0};  // pitch, yaw, roll in 1/256 of a turn
+    int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol
+    int32_t angles[3] = {0, 0, 0};  // raw pitch, yaw, roll of the protocol
+    uint8_t alpha = 0;
+    uint8_t scale = 0;
+    uint8_t lerpFinish = 0;
+    uint32_t transparency[3] = {0, 0, 0};  // Nehahra's floats, as bit patterns
+    ProtocolFormat format;
 
 private:
-    bool has(uint16_t flag) const { return (flags & flag) != 0; }
-    void readOptionalByte(DemoBlock& block, uint16_t flag, uint8_t& field) const;
-    void writeOptionalByte(MessageBuffer& out, uint16_t flag, int value) const;
+    bool has(uint32_t flag) const { return (flags & flag) != 0; }
+    bool hasExtended(uint32_t flag) const { return format.extended() && has(flag); }
+    void readFlags(DemoBlock& block, uint8_t firstByte);
+    void readModel(DemoBlock& block);
+    void readExtensions(DemoBlock& block);
+    int transparencyCount() const;
+    int32_t writtenModel() const;
+    uint32_t writtenFlags(int32_t modelPosition) const;
     void takeStartPose() const;
 };

@@ -16,8 +16,10 @@ public:
     uint32_t value = 0;
 };
 
-// value: the protocol version.
+// value: the protocol version. It switches the protocol for the messages
+// after it, keeping the 999 flags in effect.
 class VersionMessage final : public MessageClass<VersionMessage, LongMessage, 4> {
 public:
-    using MessageClass::MessageClass;
+    // Throws a BlockRefusal for a protocol no client reads.
+    explicit VersionMessage(DemoBlock& block);
 };

@@ -11,10 +11,8 @@ void ModelRegistry::registerModel(int number, const std::string& name) {
     const auto [entry, added] = positions.try_emplace(name, static_cast<int32_t>(names.size()) + 1);
     if (added) names.push_back(name);
     const int32_t position = entry->second;
-    // Numbers past the table cannot be referred to by a one-byte model field anyway.
-    if (number >= 0 && number < MODEL_REMAP_SIZE) {
-        remapTable[number] = position <= MAX_WIRE_MODELS ? position : 0;
-    }
+    // Numbers past the table are past every client's model list too.
+    if (number >= 0 && number < MODEL_REMAP_SIZE) remapTable[number] = position;
 }
 
 int32_t ModelRegistry::remapModel(int number) const {

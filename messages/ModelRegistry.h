@@ -10,14 +10,15 @@
 // 1-based positions in that list.
 class ModelRegistry {
 public:
-    static constexpr int MODEL_REMAP_SIZE = 500;
-    // Model numbers go on the wire as one byte: positions past this are not
-    // addressable and remap to 0 (no model), and server infos list only these.
-    static constexpr int MAX_WIRE_MODELS = 255;
+    // Model numbers a server info can list: a client's model list holds
+    // 2048 entries, entry 0 meaning none.
+    static constexpr int MODEL_REMAP_SIZE = 2048;
 
     static ModelRegistry& global();
 
     void registerModel(int number, const std::string& name);
+    // The merged position of the latest server info's model number, at full
+    // width: whether a level's protocol can name it is decided when writing.
     int32_t remapModel(int number) const;
     // The name at a 1-based position, or an empty text outside the list.
     const std::string& modelName(int position) const;

@@ -7,7 +7,7 @@
 #include "messages/MessageClass.h"
 
 // Messages of a fixed number of payload bytes after the opcode, copied
-// without being interpreted: model and sound numbers inside stay as recorded.
+// without being interpreted.
 template <int N>
 class RawMessage : public ServerMessage {
 public:
@@ -22,23 +22,8 @@ public:
     std::array<uint8_t, N> payload{};
 };
 
-// Origin (3 coordinates), direction (3 bytes), count, colour.
-class ParticleMessage final : public MessageClass<ParticleMessage, RawMessage<11>, 18> {
-public:
-    using MessageClass::MessageClass;
-};
-// Armour, blood, origin (3 coordinates).
-class DamageMessage final : public MessageClass<DamageMessage, RawMessage<8>, 19> {
-public:
-    using MessageClass::MessageClass;
-};
-// Model, frame, colormap, skin, then 3 × (coordinate, angle).
-class StaticEntityMessage final : public MessageClass<StaticEntityMessage, RawMessage<13>, 20> {
-public:
-    using MessageClass::MessageClass;
-};
-// Origin (3 coordinates), sound number, volume, attenuation.
-class StaticSoundMessage final : public MessageClass<StaticSoundMessage, RawMessage<9>, 29> {
+// Density, red, green, blue (bytes), fade time (short, 1/100 s).
+class FogMessage final : public MessageClass<FogMessage, RawMessage<6>, 41> {
 public:
     using MessageClass::MessageClass;
 };

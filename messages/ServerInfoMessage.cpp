@@ -1,12 +1,34 @@
 #include "messages/ServerInfoMessage.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "demo/DemoBlock.h"
+#include "messages/BlockRefusal.h"
 #include "messages/ModelRegistry.h"
+
+namespace {
+
+std::string hexFlags(uint32_t flags) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", flags);
+    return text;
+}
+
+}  // namespace
 
 ServerInfoMessage::ServerInfoMessage(DemoBlock& block) {
     protocol = static_cast<int32_t>(block.readLong());
+    if (!ProtocolFormat::isKnown(protocol)) {
+        throw BlockRefusal(BlockRefusal::Reason::UNSUPPORTED_PROTOCOL,
+                           "Unsupported protocol " + std::to_string(protocol));
+    }
+    if (protocol == ProtocolFormat::RMQ) protocolFlags = block.readLong();
+    if (protocolFlags & ~ProtocolFormat::SUPPORTED_FLAGS) {
+        throw BlockRefusal(BlockRefusal::Reason::UNSUPPORTED_PROTOCOL,
+                           "Unsupported protocol flags " + hexFlags(protocolFlags));
+    }
+    block.protocol = ProtocolFormat{protocol, protocolFlags};
     maxClients = block.readByte();
     gameType = block.readByte();
     levelName = block.readString();
@@ -24,12 +46,14 @@ ServerInfoMessage::ServerInfoMessage(DemoBlock& block) {
 void ServerInfoMessage::write(MessageBuffer& out) const {
     out.writeByte(opcode());
     out.writeLong(static_cast<uint32_t>(protocol));
+    if (protocol == ProtocolFormat::RMQ) out.writeLong(protocolFlags);
     out.writeByte(maxClients);
     out.writeByte(gameType);
     out.writeString(levelName);
-    // Names past the last one-byte model number could never be referred to.
+    // Names past the last model number the protocol can send could never be referred to.
     const std::vector<std::string>& models = ModelRegistry::global().modelNames();
-    const size_t modelCount = std::min<size_t>(models.size(), ModelRegistry::MAX_WIRE_MODELS);
+    const ProtocolFormat format{protocol, protocolFlags};
+    const size_t modelCount = std::min<size_t>(models.size(), static_cast<size_t>(format.modelLimit()));
     for (size_t i = 0; i < modelCount; ++i) out.writeString(models[i]);
     out.writeByte(0);
     for (const std::string& name : soundNames) out.writeString(name);

@@ -9,16 +9,19 @@
 class DemoBlock;
 class MessageBuffer;
 
-// The level's sign-on header: protocol, level name, model and sound lists.
-// Its model names go into the merged model list of the run, and every server
-// info is written with that whole list, so one client session can show the
-// models of every level of the demo.
+// The level's sign-on header: protocol (and, for 999, its flags), level
+// name, model and sound lists. It sets the protocol of every message after
+// it. Its model names go into the merged model list of the run, and every
+// server info is written with that whole list, as far as its protocol can
+// name models, so one client session can show the models of every level.
 class ServerInfoMessage final : public MessageClass<ServerInfoMessage, ServerMessage, 11> {
 public:
+    // Throws a BlockRefusal for a protocol, or 999 flags, no client reads.
     explicit ServerInfoMessage(DemoBlock& block);
     void write(MessageBuffer& out) const override;
 
     int32_t protocol = 0;
+    uint32_t protocolFlags = 0;  // only 999 sends them
     uint8_t maxClients = 0;
     uint8_t gameType = 0;
     std::string levelName;

@@ -1,24 +1,16 @@
 #include "messages/SetAngleMessage.h"
 
 #include "demo/DemoBlock.h"
-#include "messages/lowBitsOfTruncated.h"
 
-namespace {
-constexpr double DEGREES_TO_BYTE = 255.0 / 360.0;
-
-uint8_t angleByte(float degrees) {
-    return static_cast<uint8_t>(lowBitsOfTruncated(degrees * DEGREES_TO_BYTE, 8));
-}
-}  // namespace
-
-SetAngleMessage::SetAngleMessage(DemoBlock& block) {
-    for (uint8_t& angle : angles) angle = block.readByte();
+SetAngleMessage::SetAngleMessage(DemoBlock& block) : format(block.protocol) {
+    for (int32_t& angle : angles) angle = format.readAngle(block);
 }
 
-SetAngleMessage::SetAngleMessage(float pitch, float yaw, float roll)
-    : angles{angleByte(pitch), angleByte(yaw), angleByte(roll)} {}
+SetAngleMessage::SetAngleMessage(float pitch, float yaw, float roll, const ProtocolFormat& format)
+    : angles{format.viewAngleFromDegrees(pitch), format.viewAngleFromDegrees(yaw), format.viewAngleFromDegrees(roll)},
+      format(format) {}
 
 void SetAngleMessage::write(MessageBuffer& out) const {
     out.writeByte(opcode());
-    for (uint8_t angle : angles) out.writeByte(angle);
+    for (int32_t angle : angles) format.writeAngle(out, angle);
 }

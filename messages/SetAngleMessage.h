@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "messages/MessageClass.h"
+#include "messages/ProtocolFormat.h"
 
 class DemoBlock;
 class MessageBuffer;
@@ -12,10 +13,12 @@ class MessageBuffer;
 class SetAngleMessage final : public MessageClass<SetAngleMessage, ServerMessage, 10> {
 public:
     explicit SetAngleMessage(DemoBlock& block);
-    // Angles in degrees, scaled by 255/360 per byte (not the 256/360 of
-    // entity updates), as the client expects of this message.
-    SetAngleMessage(float pitch, float yaw, float roll);
+    // Angles in degrees, in the given protocol; byte angles are scaled by
+    // 255/360 (not the 256/360 of entity updates), as the client expects
+    // of this message.
+    SetAngleMessage(float pitch, float yaw, float roll, const ProtocolFormat& format);
     void write(MessageBuffer& out) const override;
 
-    uint8_t angles[3] = {0, 0, 0};  // pitch, yaw, roll
+    int32_t angles[3] = {0, 0, 0};  // raw pitch, yaw, roll of the protocol
+    ProtocolFormat format;
 };

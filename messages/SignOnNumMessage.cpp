@@ -5,11 +5,11 @@
 #include "messages/MessageWriteState.h"
 #include "messages/SetViewMessage.h"
 
-SignOnNumMessage::SignOnNumMessage(DemoBlock& block) : stage(block.readByte()) {}
+SignOnNumMessage::SignOnNumMessage(DemoBlock& block) : stage(block.readByte()), format(block.protocol) {}
 
 void SignOnNumMessage::write(MessageBuffer& out) const {
     const int camera = MessageWriteState::global().cameraEntity;
-    BaselineMessage(camera, CAMERA_MODEL).write(out);
+    BaselineMessage(camera, CAMERA_MODEL, format).write(out);
     SetViewMessage::writeView(out, camera);
     out.writeByte(opcode());
     out.writeByte(stage);

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "messages/MessageClass.h"
+#include "messages/ProtocolFormat.h"
 
 class DemoBlock;
 class MessageBuffer;
@@ -16,4 +17,5 @@ public:
     void write(MessageBuffer& out) const override;
 
     uint8_t stage = 0;
+    ProtocolFormat format;  // of the level, for the camera baseline's coordinates
 };

@@ -1,26 +1,43 @@
 #include "messages/TempEntityMessage.h"
 
+#include <string>
+
 #include "demo/DemoBlock.h"
+#include "messages/BlockRefusal.h"
 
 namespace {
 constexpr uint8_t LIGHTNING_1 = 5;
 constexpr uint8_t LIGHTNING_2 = 6;
 constexpr uint8_t LIGHTNING_3 = 9;
+constexpr uint8_t EXPLOSION_2 = 12;
+constexpr uint8_t BEAM = 13;
 }  // namespace
 
-TempEntityMessage::TempEntityMessage(DemoBlock& block) {
+TempEntityMessage::TempEntityMessage(DemoBlock& block) : format(block.protocol) {
     type = block.readByte();
+    // A client stops the whole game at a type it does not know.
+    if (type > BEAM) {
+        throw BlockRefusal(BlockRefusal::Reason::UNKNOWN_MESSAGE, "Unknown temp entity " + std::to_string(type));
+    }
     if (isBeam()) entity = block.readShort();
-    for (int i = 0; i < coordinateCount(); ++i) coordinates[i] = static_cast<int16_t>(block.readShort());
+    for (int i = 0; i < coordinateCount(); ++i) coordinates[i] = format.readCoord(block);
+    if (isColouredExplosion()) {
+        for (uint8_t& colour : colours) colour = block.readByte();
+    }
 }
 
 bool TempEntityMessage::isBeam() const {
-    return type == LIGHTNING_1 || type == LIGHTNING_2 || type == LIGHTNING_3;
+    return type == LIGHTNING_1 || type == LIGHTNING_2 || type == LIGHTNING_3 || type == BEAM;
 }
+
+bool TempEntityMessage::isColouredExplosion() const { return type == EXPLOSION_2; }
 
 void TempEntityMessage::write(MessageBuffer& out) const {
     out.writeByte(opcode());
     out.writeByte(type);
     if (isBeam()) out.writeShort(entity);
-    for (int i = 0; i < coordinateCount(); ++i) out.writeShort(coordinates[i]);
+    for (int i = 0; i < coordinateCount(); ++i) format.writeCoord(out, coordinates[i]);
+    if (isColouredExplosion()) {
+        for (uint8_t colour : colours) out.writeByte(colour);
+    }
 }

@@ -3,24 +3,30 @@
 #include <cstdint>
 
 #include "messages/MessageClass.h"
+#include "messages/ProtocolFormat.h"
 
 class DemoBlock;
 class MessageBuffer;
 
-// A temporary effect: a point effect at one position, or a beam from an
-// entity between two positions.
+// A temporary effect: a point effect at one position, a coloured explosion,
+// or a beam from an entity between two positions.
 class TempEntityMessage final : public MessageClass<TempEntityMessage, ServerMessage, 23> {
 public:
+    // Throws a BlockRefusal for a type no client reads.
     explicit TempEntityMessage(DemoBlock& block);
     void write(MessageBuffer& out) const override;
-    // The lightning beams carry an entity and two positions.
+    // The lightning beams and the grappling beam carry an entity and two positions.
     bool isBeam() const;
 
     uint8_t type = 0;
     uint16_t entity = 0;
-    // Start x, y, z then end x, y, z in wire order; a point effect uses the first three.
-    int16_t coordinates[6] = {0, 0, 0, 0, 0, 0};
+    // Start x, y, z then end x, y, z in wire order, as raw coordinates of
+    // the protocol; a point effect uses the first three.
+    int32_t coordinates[6] = {0, 0, 0, 0, 0, 0};
+    uint8_t colours[2] = {0, 0};  // the coloured explosion's first colour and count
+    ProtocolFormat format;
 
 private:
+    bool isColouredExplosion() const;
     int coordinateCount() const { return isBeam() ? 6 : 3; }
 };

@@ -27,9 +27,18 @@ class StuffTextMessage final : public MessageClass<StuffTextMessage, TextMessage
 public:
     using MessageClass::MessageClass;
 };
-// The text shown during a cut-scene. Its opcode is the one value at or above
-// 34 that does not start an entity update.
+// The text shown during a cut-scene.
 class CutsceneMessage final : public MessageClass<CutsceneMessage, TextMessage, 34> {
+public:
+    using MessageClass::MessageClass;
+};
+// The sky texture to draw; an empty text means the map's own sky.
+class SkyboxMessage final : public MessageClass<SkyboxMessage, TextMessage, 37> {
+public:
+    using MessageClass::MessageClass;
+};
+// An achievement the game reports to the player's platform.
+class AchievementMessage final : public MessageClass<AchievementMessage, TextMessage, 52> {
 public:
     using MessageClass::MessageClass;
 };

@@ -2,19 +2,24 @@
 
 #include <iterator>
 #include <memory>
+#include <string>
 
 #include "demo/DemoBlock.h"
 #include "messages/BaselineMessage.h"
+#include "messages/BlockRefusal.h"
 #include "messages/ByteMessage.h"
 #include "messages/ByteShortMessage.h"
 #include "messages/ByteTextMessage.h"
 #include "messages/CenterPrintMessage.h"
 #include "messages/ClientDataMessage.h"
+#include "messages/DamageMessage.h"
 #include "messages/EmptyMessage.h"
 #include "messages/EntityUpdateMessage.h"
 #include "messages/FinaleMessage.h"
 #include "messages/IntermissionMessage.h"
+#include "messages/LocalSoundMessage.h"
 #include "messages/LongMessage.h"
+#include "messages/ParticleMessage.h"
 #include "messages/RawMessage.h"
 #include "messages/ServerInfoMessage.h"
 #include "messages/SetAngleMessage.h"
@@ -23,6 +28,8 @@
 #include "messages/ShortMessage.h"
 #include "messages/SignOnNumMessage.h"
 #include "messages/SoundMessage.h"
+#include "messages/StaticEntityMessage.h"
+#include "messages/StaticSoundMessage.h"
 #include "messages/TempEntityMessage.h"
 #include "messages/TextMessage.h"
 #include "messages/TimeMessage.h"
@@ -30,62 +37,91 @@
 
 namespace {
 
-using Parser = MessagePtr (*)(DemoBlock&);
+constexpr uint8_t FIRST_ENTITY_UPDATE = 0x80;
+
+using Parser = MessagePtr (*)(DemoBlock&, uint8_t opcode);
 
 template <class Message>
-MessagePtr parse(DemoBlock& block) {
+MessagePtr parse(DemoBlock& block, uint8_t) {
     return std::make_unique<Message>(block);
 }
 
+// For the messages that have a short and a long form.
+template <class Message>
+MessagePtr parseForm(DemoBlock& block, uint8_t opcode) {
+    return std::make_unique<Message>(block, opcode);
+}
+
 // The demo's own view angles would fight the camera's: they are read past and dropped.
-MessagePtr dropSetAngle(DemoBlock& block) {
+MessagePtr dropSetAngle(DemoBlock& block, uint8_t) {
     SetAngleMessage{block};
     return nullptr;
 }
 
-// Indexed by opcode; every byte past the table starts an entity update.
+// Every client stops at these bytes, so nothing after them can be trusted.
+MessagePtr refuse(DemoBlock&, uint8_t opcode) {
+    throw BlockRefusal(BlockRefusal::Reason::UNKNOWN_MESSAGE, "Unknown message " + std::to_string(opcode));
+}
+
+// Indexed by opcode, as today's engines read them in every protocol; bytes
+// past the table up to the first entity update are read by none.
 constexpr Parser PARSERS[] = {
-    parse<InvalidMessage>,       // 0
-    parse<NoOpMessage>,          // 1
-    parse<DisconnectMessage>,    // 2
-    parse<SetStatMessage>,       // 3
-    parse<VersionMessage>,       // 4
-    parse<SetViewMessage>,       // 5
-    parse<SoundMessage>,         // 6
-    parse<TimeMessage>,          // 7
-    parse<PrintMessage>,         // 8
-    parse<StuffTextMessage>,     // 9
-    dropSetAngle,                // 10
-    parse<ServerInfoMessage>,    // 11
-    parse<LightStyleMessage>,    // 12
-    parse<PlayerNameMessage>,    // 13
-    parse<PlayerFragsMessage>,   // 14
-    parse<ClientDataMessage>,    // 15
-    parse<StopSoundMessage>,     // 16
-    parse<PlayerColorsMessage>,  // 17
-    parse<ParticleMessage>,      // 18
-    parse<DamageMessage>,        // 19
-    parse<StaticEntityMessage>,  // 20
-    parse<LegacySpawnMessage>,   // 21
-    parse<BaselineMessage>,      // 22
-    parse<TempEntityMessage>,    // 23
-    parse<PauseMessage>,         // 24
-    parse<SignOnNumMessage>,     // 25
-    parse<CenterPrintMessage>,   // 26
-    parse<MonsterKilledMessage>, // 27
-    parse<SecretFoundMessage>,   // 28
-    parse<StaticSoundMessage>,   // 29
-    parse<IntermissionMessage>,  // 30
-    parse<FinaleMessage>,        // 31
-    parse<CdTrackMessage>,       // 32
-    parse<SellScreenMessage>,    // 33
-    parse<CutsceneMessage>,      // 34
+    parse<InvalidMessage>,                 // 0
+    parse<NoOpMessage>,                    // 1
+    parse<DisconnectMessage>,              // 2
+    parse<SetStatMessage>,                 // 3
+    parse<VersionMessage>,                 // 4
+    parse<SetViewMessage>,                 // 5
+    parse<SoundMessage>,                   // 6
+    parse<TimeMessage>,                    // 7
+    parse<PrintMessage>,                   // 8
+    parse<StuffTextMessage>,               // 9
+    dropSetAngle,                          // 10
+    parse<ServerInfoMessage>,              // 11
+    parse<LightStyleMessage>,              // 12
+    parse<PlayerNameMessage>,              // 13
+    parse<PlayerFragsMessage>,             // 14
+    parse<ClientDataMessage>,              // 15
+    parse<StopSoundMessage>,               // 16
+    parse<PlayerColorsMessage>,            // 17
+    parse<ParticleMessage>,                // 18
+    parse<DamageMessage>,                  // 19
+    parseForm<StaticEntityMessage>,        // 20
+    parse<LegacySpawnMessage>,             // 21
+    parseForm<BaselineMessage>,            // 22
+    parse<TempEntityMessage>,              // 23
+    parse<PauseMessage>,                   // 24
+    parse<SignOnNumMessage>,               // 25
+    parse<CenterPrintMessage>,             // 26
+    parse<MonsterKilledMessage>,           // 27
+    parse<SecretFoundMessage>,             // 28
+    parseForm<StaticSoundMessage>,         // 29
+    parse<IntermissionMessage>,            // 30
+    parse<FinaleMessage>,                  // 31
+    parse<CdTrackMessage>,                 // 32
+    parse<SellScreenMessage>,              // 33
+    parse<CutsceneMessage>,                // 34
+    refuse,                                // 35
+    refuse,                                // 36
+    parse<SkyboxMessage>,                  // 37
+    refuse,                                // 38
+    refuse,                                // 39
+    parse<BonusFlashMessage>,              // 40
+    parse<FogMessage>,                     // 41
+    parseForm<BaselineMessage>,            // 42
+    parseForm<StaticEntityMessage>,        // 43
+    parseForm<StaticSoundMessage>,         // 44
+    refuse, refuse, refuse, refuse, refuse, refuse, refuse,  // 45 to 51
+    parse<AchievementMessage>,             // 52
+    refuse, refuse, refuse,                // 53 to 55
+    parse<LocalSoundMessage>,              // 56
 };
 
 }  // namespace
 
 MessagePtr parseMessage(DemoBlock& block) {
     const uint8_t opcode = block.readByte();
-    if (opcode >= std::size(PARSERS)) return std::make_unique<EntityUpdateMessage>(block, opcode);
-    return PARSERS[opcode](block);
+    if (opcode >= FIRST_ENTITY_UPDATE) return std::make_unique<EntityUpdateMessage>(block, opcode);
+    if (opcode >= std::size(PARSERS)) return refuse(block, opcode);
+    return PARSERS[opcode](block, opcode);
 }

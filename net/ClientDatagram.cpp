@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr double DEGREES_PER_ANGLE_BYTE = 360.0 / 256.0;
-
 // A buffer exactly as large as the datagram, so no read can reach bytes the
 // client did not send.
 MessageBuffer receivedBytes(const uint8_t* bytes, int32_t count) {
@@ -18,10 +16,10 @@ MessageBuffer receivedBytes(const uint8_t* bytes, int32_t count) {
     return buffer;
 }
 
-void readMove(MessageBuffer& buffer, ClientInput& input) {
+void readMove(MessageBuffer& buffer, ClientInput& input, const ProtocolFormat& format) {
     input.hasMove = true;
     buffer.readFloat();  // the client's echo of the server time, of no use here
-    for (double& angle : input.viewAngles) angle = buffer.readByte() * DEGREES_PER_ANGLE_BYTE;
+    for (double& angle : input.viewAngles) angle = format.degreesFromAngle(format.readAngle(buffer));
     input.forwardMove = static_cast<int16_t>(buffer.readShort());
     input.sideMove = static_cast<int16_t>(buffer.readShort());
     input.upMove = static_cast<int16_t>(buffer.readShort());
@@ -47,7 +45,8 @@ bool ClientDatagram::needsAck() const {
     return reliable && !disconnect;
 }
 
-ClientDatagram ClientDatagram::decode(const uint8_t* bytes, int32_t count, ClientInput& input) {
+ClientDatagram ClientDatagram::decode(const uint8_t* bytes, int32_t count, ClientInput& input,
+                                      const ProtocolFormat& format) {
     MessageBuffer buffer = receivedBytes(bytes, count);
     ClientDatagram datagram;
     datagram.flags = buffer.readShort(true);
@@ -55,7 +54,7 @@ ClientDatagram ClientDatagram::decode(const uint8_t* bytes, int32_t count, Clien
     datagram.sequence = buffer.readLong(true);
     switch (buffer.readByte()) {
         case CLIENT_DISCONNECT: datagram.disconnect = true; break;
-        case CLIENT_MOVE: readMove(buffer, input); break;
+        case CLIENT_MOVE: readMove(buffer, input, format); break;
         case CLIENT_COMMAND: readCommands(buffer, input); break;
         default: break;
     }

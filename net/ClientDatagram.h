@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "messages/ProtocolFormat.h"
 #include "net/ClientInput.h"
 
 // The header of one received client datagram and what the receiver has to do
@@ -21,6 +22,8 @@ struct ClientDatagram {
 
     // Reads count received bytes, never more: bytes a field lacks read as
     // zero. Writes only the input fields of the message found; a disconnect
-    // leaves the input untouched.
-    static ClientDatagram decode(const uint8_t* bytes, int32_t count, ClientInput& input);
+    // leaves the input untouched. A move's view angles are in the angle size
+    // of the protocol the client signed on with.
+    static ClientDatagram decode(const uint8_t* bytes, int32_t count, ClientInput& input,
+                                 const ProtocolFormat& format = {});
 };

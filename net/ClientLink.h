@@ -7,6 +7,7 @@
 #include <ace/SOCK_Dgram.h>
 #include <ace/Time_Value.h>
 
+#include "messages/ProtocolFormat.h"
 #include "net/ClientInput.h"
 
 class ControlRequest;
@@ -57,6 +58,9 @@ protected:
 
     int32_t sequence = 0;
     Demo& demo;
+    // The protocol of the last level the client was signed on to, in which
+    // it sends its moves.
+    ProtocolFormat clientProtocol;
     ACE_SOCK_Dgram clientSocket;
     ACE_INET_Addr clientAddress;
     // The longest a timed receive waits; tests shorten it, the product never does.

@@ -87,7 +87,7 @@ bool ClientLink::receive(ClientInput& input, bool timed) {
     }
     if (!sameSender(sender, clientAddress)) return false;
 
-    const ClientDatagram datagram = ClientDatagram::decode(bytes.data(), static_cast<int32_t>(received), input);
+    const ClientDatagram datagram = ClientDatagram::decode(bytes.data(), static_cast<int32_t>(received), input, clientProtocol);
     if (datagram.disconnect) throw TextError("got disconnect from a client");
     if (datagram.needsAck()) sendAck(datagram.sequence);
     return true;

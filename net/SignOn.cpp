@@ -59,6 +59,7 @@ void ClientLink::sendSignOnStage(int32_t& speed, float& playbackTime) {
     const int32_t count = blocksInStage(demo);
     for (int32_t i = 0; i < count; ++i) {
         sendBlockReliable();
+        clientProtocol = demo.currentBlock().protocol;
         demo.advance(speed, playbackTime, false);
     }
 }

@@ -90,7 +90,7 @@ void checkOutput(const std::string& path, const std::string& label, CameraScript
         ASSERT_FALSE(out.messages.empty());
         const auto* update = dynamic_cast<const EntityUpdateMessage*>(out.messages.back().get());
         ASSERT_NE(update, nullptr) << label << " block " << i << " ends with the camera update";
-        const EntityUpdateMessage expected(camera, poses[i].data(), poses[i].data() + 3);
+        const EntityUpdateMessage expected(camera, poses[i].data(), poses[i].data() + 3, ProtocolFormat());
         MessageBuffer bytes(64), expectedBytes(64);
         update->write(bytes);
         expected.write(expectedBytes);
@@ -164,7 +164,7 @@ TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {
     };
     const auto expectedBytes = [&](const float p[3], const float a[3]) {
         MessageBuffer bytes(64);
-        EntityUpdateMessage(CAMERA_ENTITY, p, a).write(bytes);
+        EntityUpdateMessage(CAMERA_ENTITY, p, a, ProtocolFormat()).write(bytes);
         return Bytes(bytes.storage.begin(), bytes.storage.begin() + bytes.length);
     };
     // Blocks before the segment have seen no covered time: all zeros.

@@ -1,40 +1,84 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "MessageBytes.h"
 #include "live/FreeCamera.h"
 #include "messages/EntityUpdateMessage.h"
 #include "support/ProcessState.h"
+#include "support/SyntheticDemo.h"
 
 namespace {
 
+const ProtocolFormat NETQUAKE{};
+const ProtocolFormat FITZQUAKE{ProtocolFormat::FITZQUAKE, 0};
+const ProtocolFormat RMQ_PLAIN{ProtocolFormat::RMQ, 0};
+const ProtocolFormat RMQ_WIDE{ProtocolFormat::RMQ, 0x82};
+
+std::vector<std::string> names(const std::string& prefix, int count) {
+    std::vector<std::string> list;
+    for (int i = 1; i <= count; ++i) list.push_back(prefix + std::to_string(i));
+    return list;
+}
+
 // Server infos that leave model number 3 remapped to merged position 12:
 // the first lists n1 … n12, the second n1, n2, n12.
-const char* const TWELFTH_MODEL_AS_THIRD =
-    "0B 0F 00 00 00 01 00 00 "
-    "6E 31 00 6E 32 00 6E 33 00 6E 34 00 6E 35 00 6E 36 00 6E 37 00 6E 38 00 6E 39 00 6E 31 30 00 6E 31 31 00 "
-    "6E 31 32 00 00 00 "
-    "0B 0F 00 00 00 01 00 00 6E 31 00 6E 32 00 6E 31 32 00 00 00";
+std::string twelfthModelAsThird() {
+    return hexText(wire::concat({wire::serverInfo("", names("n", 12), {}),
+                                 wire::serverInfo("", {"n1", "n2", "n12"}, {})}));
+}
+
+// Model number 2 remapped to merged position 300: m1 … m300, then m1, m300.
+std::string model300AsSecond(int32_t protocol) {
+    return hexText(wire::concat({wire::serverInfo("", names("m", 300), {}, protocol),
+                                 wire::serverInfo("", {"m1", "m300"}, {}, protocol)}));
+}
+
+// 400 models, each its own merged position.
+std::string fourHundredModels() { return hexText(wire::serverInfo("", names("m", 400), {}, 666)); }
 
 struct ParseCase {
     const char* name;
-    const char* before;  // blocks parsed first, for the model list
+    ProtocolFormat format;
+    std::string before;  // blocks parsed first, for the model list
     uint8_t firstByte;
     const char* rest;
-    uint16_t flags;
+    uint32_t flags;
     uint16_t entity;
     int32_t model;
     const char* out;
 };
 
 const ParseCase PARSE_CASES[] = {
-    {"WideEntityFromSecondFlagByte", "", 0x81, "40 C1 01", 0x4001, 449, 0, "81 40 C1 01"},
+    {"WideEntityFromSecondFlagByte", NETQUAKE, "", 0x81, "40 C1 01", 0x4001, 449, 0, "81 40 C1 01"},
     // Without the marker bit (the dispatcher's values below 0x80): only origin x follows the entity.
-    {"FirstByteWithoutMarker", "", 0x22, "07 10 00", 0x22, 7, 0, "A2 07 10 00"},
-    {"ModelZeroIsNotRemapped", TWELFTH_MODEL_AS_THIRD, 0x81, "04 07 00", 0x0401, 7, 0, "81 04 07 00"},
-    {"ModelBecomesItsMergedPosition", TWELFTH_MODEL_AS_THIRD, 0x81, "04 07 03", 0x0401, 7, 12, "81 04 07 0C"},
-    {"BitWithoutDataIsKept", "", 0x81, "80 07", 0x8001, 7, 0, "81 80 07"},
+    {"FirstByteWithoutMarker", NETQUAKE, "", 0x22, "07 10 00", 0x22, 7, 0, "A2 07 10 00"},
+    {"ModelZeroIsNotRemapped", NETQUAKE, twelfthModelAsThird(), 0x81, "04 07 00", 0x0401, 7, 0, "81 04 07 00"},
+    {"ModelBecomesItsMergedPosition", NETQUAKE, twelfthModelAsThird(), 0x81, "04 07 03", 0x0401, 7, 12,
+     "81 04 07 0C"},
+    // Under 15 bit 15 carries Nehahra's transparency: two floats, three when the first is 2.
+    {"TransparencyFloats", NETQUAKE, "", 0x81, "80 07 00 00 80 3F 00 00 00 3F", 0x8001, 7, 0,
+     "81 80 07 00 00 80 3F 00 00 00 3F"},
+    {"ThreeTransparencyFloats", NETQUAKE, "", 0x81, "80 07 00 00 00 40 00 00 00 3F 00 00 80 3F", 0x8001, 7, 0,
+     "81 80 07 00 00 00 40 00 00 00 3F 00 00 80 3F"},
+    {"PositionPastOneByteIsNoModelUnder15", NETQUAKE, model300AsSecond(15), 0x81, "04 07 02", 0x0401, 7, 300,
+     "81 04 07 00"},
+    // Under 666 and 999 bit 15 brings a third flag byte; the extra fields follow the angles.
+    {"LerpFinish666", FITZQUAKE, "", 0xA1, "80 08 22 16", 0x88021, 34, 0, "A1 80 08 22 16"},
+    {"FrameAndLerpFinish999", RMQ_PLAIN, "", 0xC1, "80 08 78 C4 0A", 0x88041, 120, 0, "C1 80 08 78 C4 0A"},
+    {"LongEntity999", RMQ_PLAIN, "", 0x81, "40 14 01", 0x4001, 276, 0, "81 40 14 01"},
+    {"WideCoordinatesAndShortAngles", RMQ_WIDE, "", 0xDF, "01 01 0E 5F D5 FF FF 5A 04 1A 77 00 00 FD D4 35 F4 FF FF",
+     0x15F, 1, 0, "DF 01 01 0E 5F D5 FF FF 5A 04 1A 77 00 00 FD D4 35 F4 FF FF"},
+    {"LargeModelAlphaAndScale666", FITZQUAKE, fourHundredModels(), 0x93, "84 15 06 81 48 11 7B CC 08 01", 0x158413,
+     6, 385, "93 84 15 06 81 48 11 7B CC 08 01"},
+    {"LargeModelUnderWideCoordinates", RMQ_WIDE, hexText(wire::serverInfo("", names("m", 400), {}, 999, 0x82)), 0x93,
+     "84 15 06 81 90 22 00 00 3C 7B CC 08 01", 0x158413, 6, 385, "93 84 15 06 81 90 22 00 00 3C 7B CC 08 01"},
+    // A one-byte model whose merged position needs two gains the high byte and the flag bytes for its bit.
+    {"PositionPastOneByteGainsTheHighByte", FITZQUAKE, model300AsSecond(666), 0x81, "04 07 02", 0x0401, 7, 300,
+     "81 84 04 07 2C 01"},
+    {"UnusedExtensionBitsAreKept", FITZQUAKE, "", 0x81, "80 80 80 07", 0x80808001, 7, 0, "81 80 80 80 07"},
 };
 
 class EntityUpdateParseTest : public ::testing::TestWithParam<ParseCase> {
@@ -46,10 +90,8 @@ protected:
 
 TEST_P(EntityUpdateParseTest, ReadsTheFlaggedFieldsAndWritesThemBack) {
     const ParseCase& c = GetParam();
-    parsedBlock(c.before);
-    DemoBlock rest = parsedBlock(c.rest);
-    rest.messages.clear();
-    rest.cursor = 0;
+    if (!c.before.empty()) parsedBlock(c.before);
+    DemoBlock rest = unparsedBlock(c.rest, c.format);
     const EntityUpdateMessage update(rest, c.firstByte);
     EXPECT_EQ(update.flags, c.flags);
     EXPECT_EQ(update.entity, c.entity);
@@ -95,7 +137,7 @@ class CameraUpdateTest : public ::testing::TestWithParam<CameraCase> {};
 
 TEST_P(CameraUpdateTest, WritesOriginAndAnglesOnly) {
     const CameraCase& c = GetParam();
-    const EntityUpdateMessage update(c.entity, c.position, c.angles);
+    const EntityUpdateMessage update(c.entity, c.position, c.angles, ProtocolFormat());
     EXPECT_EQ(update.flags, EntityUpdateMessage::CAMERA_UPDATE_FLAGS);
     EXPECT_EQ(writtenHex(update), c.out);
 }

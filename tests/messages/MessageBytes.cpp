@@ -1,5 +1,6 @@
 #include "MessageBytes.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -39,11 +40,23 @@ std::string hexText(const Bytes& bytes) {
     return text;
 }
 
-DemoBlock parsedBlock(const Bytes& bytes) {
-    return DemoBlock(bytes.data(), static_cast<int32_t>(bytes.size()), NO_ANGLES);
+DemoBlock parsedBlock(const Bytes& bytes, const ProtocolFormat& format) {
+    return DemoBlock(bytes.data(), static_cast<int32_t>(bytes.size()), NO_ANGLES, format);
 }
 
-DemoBlock parsedBlock(const std::string& hex) { return parsedBlock(hexBytes(hex)); }
+DemoBlock parsedBlock(const std::string& hex, const ProtocolFormat& format) {
+    return parsedBlock(hexBytes(hex), format);
+}
+
+DemoBlock unparsedBlock(const std::string& hex, const ProtocolFormat& format) {
+    const Bytes bytes = hexBytes(hex);
+    DemoBlock block;
+    block.reserve(static_cast<int32_t>(bytes.size()) + DemoBlock::SPARE_BYTES);
+    std::copy(bytes.begin(), bytes.end(), block.storage.begin());
+    block.length = static_cast<int32_t>(bytes.size());
+    block.protocol = format;
+    return block;
+}
 
 std::string reencodedHex(DemoBlock& block) {
     block.reencode();

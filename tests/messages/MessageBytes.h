@@ -13,9 +13,13 @@ Bytes hexBytes(const std::string& hex);
 // Upper-case hex pairs separated by single spaces.
 std::string hexText(const Bytes& bytes);
 
-// A block parsed from message bytes, as the loader would parse it.
-DemoBlock parsedBlock(const Bytes& bytes);
-DemoBlock parsedBlock(const std::string& hex);
+// A block parsed from message bytes, as the loader would parse it, starting
+// in the given protocol.
+DemoBlock parsedBlock(const Bytes& bytes, const ProtocolFormat& format = {});
+DemoBlock parsedBlock(const std::string& hex, const ProtocolFormat& format = {});
+// A block holding the bytes unparsed, its cursor at 0, for reading one
+// message from them by hand.
+DemoBlock unparsedBlock(const std::string& hex, const ProtocolFormat& format = {});
 // The block re-encoded from its messages.
 std::string reencodedHex(DemoBlock& block);
 // The bytes one message writes.

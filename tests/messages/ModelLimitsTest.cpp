@@ -20,26 +20,29 @@ Bytes reencoded(const Bytes& messages) {
     return Bytes(block.storage.begin(), block.storage.begin() + block.length);
 }
 
-// Model numbers are one byte on the wire: merged positions past 255 cannot
-// be named, so they remap to no model and server infos list 255 names at most;
-// numbers past the remap table are merged but map to nothing.
-TEST(ModelLimits, PositionsPastOneByteRemapToNoModel) {
+// The registry keeps merged positions at full width; what a level can name
+// is decided when it is written: server infos of protocol 15 list 255 names,
+// those of 666 and 999 the 2047 a client's model list holds. Numbers past
+// that list are merged but map to nothing.
+TEST(ModelLimits, PositionsAreKeptWholeAndServerInfosListWhatTheirProtocolNames) {
     resetProcessState();
-    const std::vector<std::string> first = modelNames("a", 600);
-    const Bytes info = wire::serverInfo("big", first, {"s"});
+    const Bytes info = wire::serverInfo("big", modelNames("a", 2100), {"s"});
     const Bytes written = reencoded(info);
 
     const ModelRegistry& registry = ModelRegistry::global();
-    EXPECT_EQ(registry.modelNames().size(), 600u);
+    EXPECT_EQ(registry.modelNames().size(), 2100u);
     EXPECT_EQ(registry.remapModel(1), 1);
-    EXPECT_EQ(registry.remapModel(255), 255);
-    EXPECT_EQ(registry.remapModel(256), 0);
-    EXPECT_EQ(registry.remapModel(499), 0);
-    EXPECT_EQ(registry.remapModel(500), 0);
+    EXPECT_EQ(registry.remapModel(256), 256);
+    EXPECT_EQ(registry.remapModel(2047), 2047);
+    EXPECT_EQ(registry.remapModel(2048), 0);
     EXPECT_EQ(registry.remapModel(-1), 0);
-    EXPECT_EQ(registry.modelName(600), "a600");
-    EXPECT_EQ(registry.modelName(601), "");
+    EXPECT_EQ(registry.modelName(2100), "a2100");
+    EXPECT_EQ(registry.modelName(2101), "");
     EXPECT_EQ(written, wire::serverInfo("big", modelNames("a", 255), {"s"}));
+    EXPECT_EQ(reencoded(wire::serverInfo("big", {"a1"}, {"s"}, 666)),
+              wire::serverInfo("big", modelNames("a", 2047), {"s"}, 666));
+    EXPECT_EQ(reencoded(wire::serverInfo("big", {"a1"}, {"s"}, 999, 0x82)),
+              wire::serverInfo("big", modelNames("a", 2047), {"s"}, 999, 0x82));
 }
 
 TEST(ModelLimits, ASecondLevelFillsTheRemainingPositions) {
@@ -54,7 +57,7 @@ TEST(ModelLimits, ASecondLevelFillsTheRemainingPositions) {
     EXPECT_EQ(registry.remapModel(1), 7);     // a7, merged from the first level
     EXPECT_EQ(registry.remapModel(2), 201);   // b1
     EXPECT_EQ(registry.remapModel(56), 255);  // b55, the last one-byte position
-    EXPECT_EQ(registry.remapModel(57), 0);    // b56 lies past it
+    EXPECT_EQ(registry.remapModel(57), 256);  // b56 lies past it
     EXPECT_EQ(registry.remapModel(150), 150); // the second list ended at 101: the first level's entry stays
 }
 

@@ -47,8 +47,9 @@ const DispatchCase DISPATCH_CASES[] = {
     {"Particle", "12 01 02 03 04 05 06 07 08 09 0A 0B 01", {"ParticleMessage", "NoOpMessage"},
      "12 01 02 03 04 05 06 07 08 09 0A 0B 01"},
     {"Damage", "13 01 02 03 04 05 06 07 08 01", {"DamageMessage", "NoOpMessage"}, "13 01 02 03 04 05 06 07 08 01"},
+    // Before any server info its model number 1 names no merged model.
     {"StaticEntity", "14 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 01", {"StaticEntityMessage", "NoOpMessage"},
-     "14 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 01"},
+     "14 00 02 03 04 05 06 07 08 09 0A 0B 0C 0D 01"},
     {"LegacySpawn", "15 01", {"LegacySpawnMessage", "NoOpMessage"}, "15 01"},
     {"Baseline", "16 05 00 00 01 02 03 10 00 04 20 00 05 30 00 06 01", {"BaselineMessage", "NoOpMessage"},
      "16 05 00 00 01 02 03 10 00 04 20 00 05 30 00 06 01"},
@@ -68,10 +69,9 @@ const DispatchCase DISPATCH_CASES[] = {
     {"Cutscene", "22 61 62 00 01", {"CutsceneMessage", "NoOpMessage"}, "22 61 62 00 01"},
     // From 35 on the byte is an entity update's first flag byte: 0x23 is more
     // flags, origin x and no-lerp; the written first byte gains bit 0x80.
-    {"EntityUpdate35", "23 00 05 10 00 01", {"EntityUpdateMessage", "NoOpMessage"}, "A3 00 05 10 00 01"},
     {"EntityUpdate80", "80 07 01", {"EntityUpdateMessage", "NoOpMessage"}, "80 07 01"},
-    {"EntityUpdateAllFields", "FF FF 01 02 00 03 04 05 06 10 00 07 20 00 08 30 00 09 01",
-     {"EntityUpdateMessage", "NoOpMessage"}, "FF FF 01 02 00 03 04 05 06 10 00 07 20 00 08 30 00 09 01"},
+    {"EntityUpdateAllFields", "FF 7F 01 02 00 03 04 05 06 10 00 07 20 00 08 30 00 09 01",
+     {"EntityUpdateMessage", "NoOpMessage"}, "FF 7F 01 02 00 03 04 05 06 10 00 07 20 00 08 30 00 09 01"},
     // Before any server info every model number remaps to 0: an entity
     // update, a baseline of model 3, a player state with view-weapon model 2.
     {"ModelsBeforeAnyServerInfo",

@@ -26,8 +26,8 @@ const LayoutCase LAYOUT_CASES[] = {
      "06 00 01 02 03 04 05 06 07 08 09 01"},
     {"SoundWithAttenuationOnly", "06 02 20 01 02 03 04 05 06 07 08 09 01", {"SoundMessage", "NoOpMessage"},
      "06 02 20 01 02 03 04 05 06 07 08 09 01"},
-    {"SoundFlagWithoutData", "06 F4 01 02 03 04 05 06 07 08 09 01", {"SoundMessage", "NoOpMessage"},
-     "06 F4 01 02 03 04 05 06 07 08 09 01"},
+    {"SoundFlagWithoutData", "06 E4 01 02 03 04 05 06 07 08 09 01", {"SoundMessage", "NoOpMessage"},
+     "06 E4 01 02 03 04 05 06 07 08 09 01"},
     {"BeamTempEntity", "17 05 07 00 01 00 02 00 03 00 04 00 05 00 06 00 01", {"TempEntityMessage", "NoOpMessage"},
      "17 05 07 00 01 00 02 00 03 00 04 00 05 00 06 00 01"},
     {"OtherBeamTypes", "17 06 07 00 01 00 02 00 03 00 04 00 05 00 06 00 17 09 07 00 01 00 02 00 03 00 04 00 05 00 06 00",
@@ -86,7 +86,7 @@ class SetAngleFromDegreesTest : public ::testing::TestWithParam<SetAngleCase> {}
 
 TEST_P(SetAngleFromDegreesTest, ScalesBy255Over360) {
     const SetAngleCase& c = GetParam();
-    EXPECT_EQ(writtenHex(SetAngleMessage(c.pitch, c.yaw, c.roll)), c.out);
+    EXPECT_EQ(writtenHex(SetAngleMessage(c.pitch, c.yaw, c.roll, ProtocolFormat())), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, SetAngleFromDegreesTest, ::testing::ValuesIn(SET_ANGLE_CASES),

@@ -71,9 +71,10 @@ Bytes timeMessage(float seconds) { return concat({{7}, floatValue(seconds)}); }
 Bytes printMessage(const std::string& value) { return concat({{8}, text(value)}); }
 
 Bytes serverInfo(const std::string& level, const std::vector<std::string>& models,
-                 const std::vector<std::string>& sounds) {
+                 const std::vector<std::string>& sounds, int32_t protocol, uint32_t flags) {
     Bytes out = {11};
-    appendLong(out, 15);
+    appendLong(out, protocol);
+    if (protocol == 999) appendLong(out, flags);
     out.push_back(1);  // max clients
     out.push_back(0);  // game type
     out = concat({out, text(level)});

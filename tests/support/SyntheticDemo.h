@@ -32,8 +32,9 @@ Bytes shortValue(int value);
 Bytes floatValue(float value);
 Bytes timeMessage(float seconds);
 Bytes printMessage(const std::string& value);
+// Protocol 999 is followed by its flags.
 Bytes serverInfo(const std::string& level, const std::vector<std::string>& models,
-                 const std::vector<std::string>& sounds);
+                 const std::vector<std::string>& sounds, int32_t protocol = 15, uint32_t flags = 0);
 Bytes signOnNum(int stage);
 Bytes setView(int entity);
 Bytes intermission();

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/MessageClass.h"
+#include "messages/ProtocolFormat.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// The player was hit: armour and blood taken, and where the blow came from.
+class DamageMessage final : public MessageClass<DamageMessage, ServerMessage, 19> {
+public:
+    explicit DamageMessage(DemoBlock& block);
+    void write(MessageBuffer& out) const override;
+
+    uint8_t armour = 0;
+    uint8_t blood = 0;
+    int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol
+    ProtocolFormat format;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/MessageClass.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// A sound played to the player alone, without a place: a flags byte and the
+// sound number, two bytes wide with the start sound's SOUND_LARGE_SOUND.
+class LocalSoundMessage final : public MessageClass<LocalSoundMessage, ServerMessage, 56> {
+public:
+    explicit LocalSoundMessage(DemoBlock& block);
+    void write(MessageBuffer& out) const override;
+
+    uint8_t flags = 0;
+    uint16_t sound = 0;
+};

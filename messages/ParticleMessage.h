@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/MessageClass.h"
+#include "messages/ProtocolFormat.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// A burst of particles: origin, direction (three signed bytes), count and colour.
+class ParticleMessage final : public MessageClass<ParticleMessage, ServerMessage, 18> {
+public:
+    explicit ParticleMessage(DemoBlock& block);
+    void write(MessageBuffer& out) const override;
+
+    int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol
+    uint8_t direction[3] = {0, 0, 0};
+    uint8_t count = 0;
+    uint8_t colour = 0;
+    ProtocolFormat format;
+};

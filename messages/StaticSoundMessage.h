@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+
+#include "messages/ProtocolFormat.h"
+#include "messages/ServerMessage.h"
+
+class DemoBlock;
+class MessageBuffer;
+
+// A sound that plays for the whole level at a place: opcode 29, or 44 with a
+// two-byte sound number. Sound numbers are kept as recorded: sound lists are
+// not merged.
+class StaticSoundMessage final : public ServerMessage {
+public:
+    static constexpr uint8_t OPCODE_BYTE = 29;
+    static constexpr uint8_t LONG_OPCODE_BYTE = 44;
+
+    // Reads the static sound whose opcode parseMessage has consumed.
+    StaticSoundMessage(DemoBlock& block, uint8_t opcode);
+    void write(MessageBuffer& out) const override;
+    uint8_t opcode() const override { return readOpcode; }
+    MessagePtr clone() const override;
+
+    int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol
+    uint16_t sound = 0;
+    uint8_t volume = 0;
+    uint8_t attenuation = 0;
+    ProtocolFormat format;
+
+private:
+    uint8_t readOpcode = OPCODE_BYTE;
+};
