@@ -19,12 +19,6 @@ namespace {
 
 constexpr int REPORTED_DIFFERENCES = 3;
 
-std::vector<std::vector<WireMessage>> splitBlocks(const RawDemoFile& file) {
-    std::vector<std::vector<WireMessage>> blocks;
-    for (const RawDemoFile::Block& block : file.blocks) blocks.push_back(splitMessages(block.data));
-    return blocks;
-}
-
 std::vector<Bytes> messageBytes(const std::vector<WireMessage>& messages) {
     std::vector<Bytes> bytes;
     for (const WireMessage& message : messages) bytes.push_back(message.bytes);
@@ -61,13 +55,14 @@ protected:
         EXPECT_EQ(loadedBlocks, in.blocks.size());
         ASSERT_EQ(out.blocks.size(), in.blocks.size());
 
-        const std::vector<std::vector<WireMessage>> inBlocks = splitBlocks(in);
+        const std::vector<std::vector<WireMessage>> inBlocks = splitDemo(in);
+        const std::vector<std::vector<WireMessage>> outBlocks = splitDemo(out);
         ReencodingOracle oracle(inBlocks);
         EXPECT_EQ(loadedCamera, oracle.cameraEntity());
         int differences = 0;
         for (size_t i = 0; i < in.blocks.size() && differences < REPORTED_DIFFERENCES; ++i) {
             const std::vector<Bytes> expected = oracle.rewrite(inBlocks[i]);
-            const std::vector<Bytes> written = messageBytes(splitMessages(out.blocks[i].data));
+            const std::vector<Bytes> written = messageBytes(outBlocks[i]);
             const bool sameAngles = std::memcmp(in.blocks[i].angles, out.blocks[i].angles, sizeof in.blocks[i].angles) == 0;
             if (expected == written && sameAngles) continue;
             ++differences;
@@ -108,4 +103,4 @@ TEST_P(RealDemoRoundTripTest, ASecondPassAddsWhatOnePassAddsAndNothingElse) {
     expectRewritten(once, twice);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealDemos, RealDemoRoundTripTest, ::testing::ValuesIn(realDemos()), demoName);
+INSTANTIATE_TEST_SUITE_P(RealDemos, RealDemoRoundTripTest, ::testing::ValuesIn(everyRealDemo()), demoName);

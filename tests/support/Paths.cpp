@@ -8,14 +8,29 @@ namespace fs = std::filesystem;
 
 std::string sharedDir() { return PIVORA_SHARED_DIR; }
 
-std::vector<std::string> realDemos() {
+namespace {
+
+std::vector<std::string> demosIn(const std::string& folderName) {
     std::vector<std::string> demos;
-    const fs::path folder = fs::path(sharedDir()) / "demos";
+    const fs::path folder = fs::path(sharedDir()) / folderName;
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(folder, error)) {
         if (entry.path().extension() == ".dem") demos.push_back(entry.path().string());
     }
     std::sort(demos.begin(), demos.end());
+    return demos;
+}
+
+}  // namespace
+
+std::vector<std::string> realDemos() { return demosIn("demos"); }
+
+std::vector<std::string> realFitzDemos() { return demosIn("demos-fitz"); }
+
+std::vector<std::string> everyRealDemo() {
+    std::vector<std::string> demos = realDemos();
+    const std::vector<std::string> fitz = realFitzDemos();
+    demos.insert(demos.end(), fitz.begin(), fitz.end());
     return demos;
 }
 

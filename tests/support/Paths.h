@@ -5,7 +5,11 @@
 
 // The folder of real demos and client data next to the checkout.
 std::string sharedDir();
-// Every real demo, sorted by name; empty when the folder is absent.
+// The real protocol-15 demos, sorted by name; empty when the folder is absent.
 std::vector<std::string> realDemos();
+// The real protocol 666 and 999 demos, sorted by name; empty when absent.
+std::vector<std::string> realFitzDemos();
+// Both of the above.
+std::vector<std::string> everyRealDemo();
 // A fresh, empty folder for one test's files.
 std::string freshTempDir(const std::string& name);
