@@ -82,6 +82,11 @@ int ProtocolFormat::angleSize() const {
     }
 }
 
+ProtocolFormat ProtocolFormat::clientMoveFormat() const {
+    if (!extended()) return *this;
+    return ProtocolFormat{RMQ, (flags & FLOAT_ANGLE) ? FLOAT_ANGLE : SHORT_ANGLE};
+}
+
 int32_t ProtocolFormat::readCoord(MessageBuffer& in) const {
     switch (coordKind()) {
         case Coord::SIXTEEN_BIT: return static_cast<int16_t>(in.readShort());

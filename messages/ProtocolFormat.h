@@ -41,6 +41,9 @@ struct ProtocolFormat {
     int32_t modelLimit() const { return extended() ? EXTENDED_MODEL_LIMIT : NETQUAKE_MODEL_LIMIT; }
     int coordSize() const;
     int angleSize() const;
+    // The layout of the angles a client sends in its moves: bytes under 15,
+    // shorts under 666 and 999 whatever the flags, floats with FLOAT_ANGLE.
+    ProtocolFormat clientMoveFormat() const;
 
     int32_t readCoord(MessageBuffer& in) const;
     void writeCoord(MessageBuffer& out, int32_t raw) const;

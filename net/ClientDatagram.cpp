@@ -16,7 +16,8 @@ MessageBuffer receivedBytes(const uint8_t* bytes, int32_t count) {
     return buffer;
 }
 
-void readMove(MessageBuffer& buffer, ClientInput& input, const ProtocolFormat& format) {
+void readMove(MessageBuffer& buffer, ClientInput& input, const ProtocolFormat& signedOn) {
+    const ProtocolFormat format = signedOn.clientMoveFormat();
     input.hasMove = true;
     buffer.readFloat();  // the client's echo of the server time, of no use here
     for (double& angle : input.viewAngles) angle = format.degreesFromAngle(format.readAngle(buffer));

@@ -62,6 +62,21 @@ TEST_F(Driver, DemoThatDoesNotLoad) {
     EXPECT_FALSE(fs::exists(dir + "/out.dem"));
 }
 
+// A demo whose first level speaks a protocol no client reads is refused
+// whole: converting it would only give garbage.
+TEST_F(Driver, DemoInAnUnsupportedProtocol) {
+    SyntheticDemo demo;
+    demo.block(wire::concat({wire::serverInfo("", {"maps/a.bsp"}, {}, 10002), wire::signOnNum(1)}));
+    for (int i = 0; i < 6; ++i) demo.block(wire::timeMessage(1.5f + 0.1f * static_cast<float>(i)));
+    ASSERT_TRUE(demo.writeTo(dir + "/other.dem"));
+    const CommandResult result = pivora("other.dem s.pvk out.dem noedit", dir);
+    EXPECT_EQ(result.lines, (std::vector<std::string>{"Loading demo...", "Unsupported protocol 10002",
+                                                      "Loaded total of 0 blocks.", "Failed to load other.dem"}));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_FALSE(fs::exists(dir + "/out.dem"));
+    EXPECT_FALSE(fs::exists(dir + "/s.pvk"));
+}
+
 TEST_F(Driver, NoeditCreatesAScriptItDoesNotSaveAndWritesTheOutput) {
     const CommandResult result = pivora("in.dem new.pvk out.dem noedit", dir);
     EXPECT_EQ(result.lines, concat(loadLines(sampleBlocks),

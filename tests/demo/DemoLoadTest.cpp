@@ -64,26 +64,31 @@ struct KnownDemo {
     const char* ending;
 };
 
-// Block counts the client kit's own README measured; the cut demo ends inside its last block.
+// Block counts the client kit's and the demo folders' own READMEs measured.
 TEST(DemoLoad, RealDemosLoadWithTheirBlockCounts) {
     const KnownDemo known[] = {
-        {"sw106_demo1.dem", 975, "Failed to read block size"},
-        {"sw106_demo3.dem", 1096, "Failed to read block size"},
-        {"jbot_DEMO2.dem", 7994, "Failed to read block size"},
-        {"qcbot002_START.dem", 1391, "Failed to read block size"},
-        {"omicron_OBOTS2.dem", 26163, "Failed to read block size"},
+        {"demos/sw106_demo1.dem", 975, "Failed to read block size"},
+        {"demos/sw106_demo3.dem", 1096, "Failed to read block size"},
+        {"demos/jbot_DEMO2.dem", 7994, "Failed to read block size"},
+        {"demos/qcbot002_START.dem", 1391, "Failed to read block size"},
+        {"demos/omicron_OBOTS2.dem", 26163, "Failed to read block size"},
+        {"demos-fitz/vgio_test.dem", 168, "Failed to read block size"},
+        {"demos-fitz/lqold_demo3_999.dem", 4568, "Failed to read block size"},
+        {"demos-fitz/lq_demo3_999.dem", 1238, "Failed to read block size"},
+        {"demos-fitz/lqhist_misslav-forefront2_666.dem", 17864, "Failed to read block size"},
+        {"demos-fitz/qsx_switch_666_999_15.dem", 551, "Failed to read block size"},
     };
-    if (realDemos().empty()) GTEST_SKIP() << "no real demos in " << sharedDir() << "/demos";
+    if (realDemos().empty() || realFitzDemos().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
     for (const KnownDemo& demo : known) {
-        const LoadResult result = loadBytes(readFile(sharedDir() + "/demos/" + demo.name));
+        const LoadResult result = loadBytes(readFile(sharedDir() + "/" + demo.name));
         EXPECT_TRUE(result.loaded) << demo.name;
         EXPECT_EQ(result.lines, expectedLines(demo.ending, demo.blocks)) << demo.name;
     }
 }
 
 TEST(DemoLoad, EveryRealDemoLoadsItsCompleteBlocks) {
-    if (realDemos().empty()) GTEST_SKIP() << "no real demos in " << sharedDir() << "/demos";
-    for (const std::string& path : realDemos()) {
+    if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
+    for (const std::string& path : everyRealDemo()) {
         const Bytes bytes = readFile(path);
         const std::vector<BlockSpan> spans = blockSpans(bytes);
         const bool cutInside = spans.empty() ? bytes.size() > 0 : spans.back().endAt < bytes.size();
@@ -171,3 +176,79 @@ TEST(DemoLoad, MissingFilePrintsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A demo whose level starts with the given server info, then its sign-on
+// blocks, then game blocks of which the third carries extra bytes.
+Bytes levelWith(const Bytes& serverInfo, const Bytes& thirdGameBlockExtra) {
+    SyntheticDemo demo;
+    demo.block(wire::concat({serverInfo, wire::signOnNum(1)}));
+    demo.block(wire::signOnNum(2));
+    demo.block(wire::signOnNum(3));
+    for (int i = 0; i < 4; ++i) {
+        const Bytes time = wire::timeMessage(1.5f + 0.1f * static_cast<float>(i));
+        demo.block(i == 2 ? wire::concat({time, thirdGameBlockExtra}) : time);
+    }
+    return demo.bytes();
+}
+
+Bytes serverInfoOf(int32_t protocol, uint32_t flags = 0) {
+    return wire::serverInfo("", {"maps/a.bsp"}, {}, protocol, flags);
+}
+
+struct RefusalCase {
+    const char* name;
+    Bytes bytes;
+    std::vector<std::string> lines;
+    bool loaded;
+};
+
+const std::vector<RefusalCase> REFUSAL_CASES = {
+    {"UnknownMessageStopsAtItsBlock", levelWith(serverInfoOf(15), {38, 1}),
+     {"Unknown message 38 in block 5", "Loaded total of 5 blocks."}, true},
+    {"UnknownMessageUnder999", levelWith(serverInfoOf(999, 0x82), {127}),
+     {"Unknown message 127 in block 5", "Loaded total of 5 blocks."}, true},
+    {"UnknownTempEntity", levelWith(serverInfoOf(666), {23, 14, 0, 0, 0, 0, 0, 0}),
+     {"Unknown temp entity 14 in block 5", "Loaded total of 5 blocks."}, true},
+    {"FirstLevelInAnotherProtocol", levelWith(serverInfoOf(10002), {}),
+     {"Unsupported protocol 10002", "Loaded total of 0 blocks."}, false},
+    {"ExtensionPrefixOfAnotherEngine", levelWith(serverInfoOf(843404358), {}),
+     {"Unsupported protocol 843404358", "Loaded total of 0 blocks."}, false},
+    {"UnsupportedFlags", levelWith(serverInfoOf(999, 0xC2), {}),
+     {"Unsupported protocol flags 0xC2", "Loaded total of 0 blocks."}, false},
+    {"FlagsOfNoDefinedMeaning", levelWith(serverInfoOf(999, 0x80000001), {}),
+     {"Unsupported protocol flags 0x80000001", "Loaded total of 0 blocks."}, false},
+    // A later level in another protocol ends the demo there; the first level stays.
+    {"LaterLevelInAnotherProtocol", levelWith(serverInfoOf(666), serverInfoOf(10002)),
+     {"Unsupported protocol 10002", "Loaded total of 5 blocks."}, true},
+    {"VersionMessageOfAnotherProtocol", levelWith(serverInfoOf(15), {4, 0x12, 0x27, 0, 0}),
+     {"Unsupported protocol 10002", "Loaded total of 5 blocks."}, true},
+};
+
+class DemoRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+}  // namespace
+
+TEST_P(DemoRefusalTest, StopsAtTheBlockNoClientCouldRead) {
+    const RefusalCase& c = GetParam();
+    const LoadResult result = loadBytes(c.bytes);
+    EXPECT_EQ(result.lines, c.lines);
+    EXPECT_EQ(result.loaded, c.loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DemoRefusalTest, ::testing::ValuesIn(REFUSAL_CASES),
+                         [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+
+// Every byte that no engine reads as a message refuses its block, in every protocol.
+TEST(DemoRefusal, EveryUnreadOpcodeNamesItself) {
+    const int unread[] = {35, 36, 38, 39, 45, 46, 47, 48, 49, 50, 51, 53, 54, 55, 57, 100, 127};
+    for (int32_t protocol : {15, 666, 999}) {
+        for (int opcode : unread) {
+            const LoadResult result = loadBytes(levelWith(serverInfoOf(protocol), {static_cast<uint8_t>(opcode)}));
+            EXPECT_EQ(result.lines, (std::vector<std::string>{"Unknown message " + std::to_string(opcode) + " in block 5",
+                                                              "Loaded total of 5 blocks."}))
+                << protocol << " " << opcode;
+        }
+    }
+}

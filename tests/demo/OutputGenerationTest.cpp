@@ -90,11 +90,12 @@ void checkOutput(const std::string& path, const std::string& label, CameraScript
         ASSERT_FALSE(out.messages.empty());
         const auto* update = dynamic_cast<const EntityUpdateMessage*>(out.messages.back().get());
         ASSERT_NE(update, nullptr) << label << " block " << i << " ends with the camera update";
-        const EntityUpdateMessage expected(camera, poses[i].data(), poses[i].data() + 3, ProtocolFormat());
+        // The camera is written in the protocol of the block's level.
+        const EntityUpdateMessage expected(camera, poses[i].data(), poses[i].data() + 3, in.protocol);
         MessageBuffer bytes(64), expectedBytes(64);
         update->write(bytes);
         expected.write(expectedBytes);
-        ASSERT_EQ(bytes.length, 13) << label << " block " << i;
+        ASSERT_EQ(bytes.length, 4 + 3 * (in.protocol.coordSize() + in.protocol.angleSize())) << label << " block " << i;
         ASSERT_EQ(bytes.storage, expectedBytes.storage) << label << " block " << i;
         ASSERT_EQ(std::vector<float>(out.viewAngles, out.viewAngles + 3),
                   std::vector<float>(poses[i].begin() + 3, poses[i].end()))
@@ -128,13 +129,13 @@ CameraScript createdScript(const Demo& demo) {
 }
 
 TEST(OutputGeneration, EveryRealDemoWithACreatedScript) {
-    if (realDemos().empty()) GTEST_SKIP() << "no real demos in " << sharedDir() << "/demos";
-    for (const std::string& path : realDemos()) checkOutput(path, path + " (created script)", createdScript);
+    if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
+    for (const std::string& path : everyRealDemo()) checkOutput(path, path + " (created script)", createdScript);
 }
 
 TEST(OutputGeneration, EveryRealDemoWithSeveralKeys) {
-    if (realDemos().empty()) GTEST_SKIP() << "no real demos in " << sharedDir() << "/demos";
-    for (const std::string& path : realDemos()) checkOutput(path, path + " (several keys)", severalKeys);
+    if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
+    for (const std::string& path : everyRealDemo()) checkOutput(path, path + " (several keys)", severalKeys);
 }
 
 Demo loadedSample(const SyntheticDemo& file) {

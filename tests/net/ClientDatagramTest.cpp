@@ -69,6 +69,33 @@ TEST(ClientDatagram, DecodesMovement) {
     }
 }
 
+// Under 666 and 999 the client sends its view angles as shorts, and as
+// floats under 999 with float angles; the moves after them must still line up.
+TEST(ClientDatagram, DecodesMovementInTheSignedOnProtocolsAngleSize) {
+    const struct {
+        ProtocolFormat format;
+        Bytes angles;
+        std::array<double, 3> degrees;
+    } cases[] = {
+        {{666, 0}, {0x00, 0x40, 0x00, 0xC0, 0x1C, 0x07}, {90, 270, 9.99755859375}},
+        {{999, 0x82}, {0x00, 0x80, 0xFF, 0xFF, 0x00, 0x00}, {180, 359.99450683593750, 0}},
+        {{999, 0x04}, {0x00, 0x00, 0x20, 0x41, 0x00, 0x00, 0xB4, 0xC2, 0x00, 0x00, 0x00, 0x00}, {10, -90, 0}},
+    };
+    for (const auto& c : cases) {
+        const Bytes message = concat({Bytes{3, 0, 0, 0, 0}, c.angles, Bytes{0xC8, 0x00, 0x38, 0xFF, 0x05, 0x00, 1, 102}});
+        const Bytes bytes = datagram(0x0010, 1, message);
+        ClientInput input;
+        ClientDatagram::decode(bytes.data(), static_cast<int32_t>(bytes.size()), input, c.format);
+        ASSERT_TRUE(input.hasMove);
+        for (int i = 0; i < 3; ++i) EXPECT_DOUBLE_EQ(input.viewAngles[i], c.degrees[i]) << c.format.flags << " " << i;
+        EXPECT_EQ(input.forwardMove, 200);
+        EXPECT_EQ(input.sideMove, -200);
+        EXPECT_EQ(input.upMove, 5);
+        EXPECT_EQ(input.buttons, 1);
+        EXPECT_EQ(input.impulse, 102);
+    }
+}
+
 struct CommandCase {
     const char* name;
     Bytes payload;

@@ -120,6 +120,6 @@ std::string testNameOf(const ::testing::TestParamInfo<std::string>& info) {
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(RealDemoSignOn);
-INSTANTIATE_TEST_SUITE_P(Demos, RealDemoSignOn, ::testing::ValuesIn(realDemos()), testNameOf);
+INSTANTIATE_TEST_SUITE_P(Demos, RealDemoSignOn, ::testing::ValuesIn(everyRealDemo()), testNameOf);
 
 }  // namespace
