@@ -1,6 +1,7 @@
 // Re-filmed demos played by the real Quake client.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -22,9 +23,12 @@ struct PlayableDemo {
     int timedemoLimitSeconds;  // the kit measured 7 to 195 s; twice that, for a loaded machine
 };
 
+// Protocol 15, and the recordings in 666 and 999 made on maps the kit has.
 const PlayableDemo PLAYABLE[] = {
-    {"sw106_demo1.dem", 60}, {"sw106_demo3.dem", 60},    {"jbot_DEMO2.dem", 240},
-    {"qcbot002_START.dem", 90}, {"omicron_OBOTS2.dem", 600},
+    {"demos/sw106_demo1.dem", 60},          {"demos/sw106_demo3.dem", 60},
+    {"demos/jbot_DEMO2.dem", 240},          {"demos/qcbot002_START.dem", 90},
+    {"demos/omicron_OBOTS2.dem", 600},      {"demos-fitz/qs_e1m1_666.dem", 120},
+    {"demos-fitz/qs_e1m2_999.dem", 120},    {"demos-fitz/qsx_switch_666_999_15.dem", 60},
 };
 
 std::string kitMissing() {
@@ -59,8 +63,8 @@ class PlaysInTheRealClient : public ::testing::TestWithParam<PlayableDemo> {};
 TEST_P(PlaysInTheRealClient, ConvertedWithACreatedScript) {
     const std::string missing = kitMissing();
     if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
-    const std::string dir = freshTempDir(std::string("play-") + GetParam().name);
-    const std::string input = sharedDir() + "/demos/" + GetParam().name;
+    const std::string dir = freshTempDir("play-" + fs::path(GetParam().name).stem().string());
+    const std::string input = sharedDir() + "/" + GetParam().name;
     const CommandResult conversion = convert(input, dir + "/new.pvk", dir + "/out.dem", dir);
     ASSERT_EQ(conversion.status, 0) << joined(conversion.lines);
 
@@ -71,8 +75,9 @@ TEST_P(PlaysInTheRealClient, ConvertedWithACreatedScript) {
 
 INSTANTIATE_TEST_SUITE_P(KitDemos, PlaysInTheRealClient, ::testing::ValuesIn(PLAYABLE),
                          [](const auto& info) {
-                             std::string name = info.param.name;
-                             return name.substr(0, name.find('.'));
+                             std::string name = fs::path(info.param.name).stem().string();
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 std::string keyText(float time, const float position[3], const float angles[3]) {
@@ -84,12 +89,15 @@ std::string keyText(float time, const float position[3], const float angles[3]) 
 
 // Two camera keys at known, different places, both looking other ways than
 // the player: the player's starting spot looking behind until a cut in the
-// middle of the shots, then a spot 24 units higher looking aside.
-TEST(CameraInTheRealClient, ScreenshotsShowTheScriptsViews) {
+// middle of the shots, then a spot 24 units higher looking aside. In every
+// protocol, so the camera stands where the script says in each layout.
+class CameraInTheRealClient : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(CameraInTheRealClient, ScreenshotsShowTheScriptsViews) {
     const std::string missing = kitMissing();
     if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
-    const std::string dir = freshTempDir("camera-views");
-    const std::string input = sharedDir() + "/demos/sw106_demo1.dem";
+    const std::string dir = freshTempDir("camera-views-" + fs::path(GetParam()).stem().string());
+    const std::string input = sharedDir() + "/" + GetParam();
 
     resetProcessState();
     Demo demo;
@@ -123,5 +131,10 @@ TEST(CameraInTheRealClient, ScreenshotsShowTheScriptsViews) {
     EXPECT_GT(screenshotDifference(beforeCut, dir + "/recorded/shot-3.png"), 0.3) << "camera shows the player's view";
     EXPECT_GT(screenshotDifference(afterCut, dir + "/recorded/shot-7.png"), 0.3) << "camera shows the player's view";
 }
+
+INSTANTIATE_TEST_SUITE_P(Protocols, CameraInTheRealClient,
+                         ::testing::Values("demos/sw106_demo1.dem", "demos-fitz/qs_e1m1_666.dem",
+                                           "demos-fitz/qs_e1m2_999.dem"),
+                         [](const auto& info) { return fs::path(info.param).stem().string(); });
 
 }  // namespace

@@ -59,12 +59,12 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
     if (missing.empty() && realDemos().empty()) missing = "no real demos";
     if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
 
-    const std::string demoName = GetParam();
-    const std::string name = "live-" + demoName.substr(0, demoName.find('.'));
+    const std::string demoPath = GetParam();
+    const std::string name = "live-" + fs::path(demoPath).stem().string();
     const std::string dir = freshTempDir(name);
     { std::ofstream(dir + "/flight.txt") << FLIGHT_INPUT; }
     const std::string serverCommand = std::string(PIVORA_BINARY) + " " +
-                                      shellQuote(sharedDir() + "/demos/" + demoName) + " keys.pvk out.dem";
+                                      shellQuote(sharedDir() + "/" + demoPath) + " keys.pvk out.dem";
     const CommandResult run = runCommand(
         "SERVER_CMD=" + shellQuote(serverCommand) + " SERVER_DIR=" + shellQuote(dir) +
             " INPUT=flight.txt NAME=" + shellQuote(name + "-" + std::to_string(::getpid())) + " bash " +
@@ -99,10 +99,10 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
     EXPECT_TRUE(placed) << joined(fileLines(dir + "/keys.pvk"));
 }
 
-INSTANTIATE_TEST_SUITE_P(KitDemos, LiveWithTheRealClient, ::testing::Values("sw106_demo1.dem", "jbot_DEMO2.dem"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             return name.substr(0, name.find('.'));
-                         });
+// Protocol 15, and the kit's own recordings in 666 and 999 (whose maps the kit has).
+INSTANTIATE_TEST_SUITE_P(KitDemos, LiveWithTheRealClient,
+                         ::testing::Values("demos/sw106_demo1.dem", "demos/jbot_DEMO2.dem", "demos-fitz/qs_e1m1_666.dem",
+                                           "demos-fitz/qs_e1m2_999.dem"),
+                         [](const auto& info) { return fs::path(info.param).stem().string(); });
 
 }  // namespace
