@@ -23,10 +23,10 @@ namespace fs = std::filesystem;
 
 constexpr uint64_t SYNTHETIC_TARGET_BYTES = 200ull << 20;
 
-std::string largestRealDemo() {
+std::string largestOf(const std::vector<std::string>& demos) {
     std::string largest;
     uintmax_t size = 0;
-    for (const std::string& path : realDemos()) {
+    for (const std::string& path : demos) {
         if (fs::file_size(path) > size) {
             size = fs::file_size(path);
             largest = path;
@@ -35,12 +35,14 @@ std::string largestRealDemo() {
     return largest;
 }
 
+std::string largestRealDemo() { return largestOf(realDemos()); }
+std::string largestFitzDemo() { return largestOf(realFitzDemos()); }
+
 // A long demo made of a real demo's in-game blocks repeated to about 200 MB.
-std::string syntheticDemo() {
-    static std::string path;
-    if (!path.empty()) return path;
-    path = (fs::temp_directory_path() / "pivora-bench-synthetic.dem").string();
-    std::ifstream in(sharedDir() + "/demos/jbot_DEMO2.dem", std::ios::binary);
+std::string repeatedDemo(const std::string& sourceDemo, const std::string& name) {
+    const std::string path = (fs::temp_directory_path() / ("pivora-bench-" + name + ".dem")).string();
+    if (fs::exists(path) && fs::file_size(path) >= SYNTHETIC_TARGET_BYTES) return path;
+    std::ifstream in(sharedDir() + "/" + sourceDemo, std::ios::binary);
     const std::string source((std::istreambuf_iterator<char>(in)), {});
     // Find block boundaries: after the header line, 4-byte size + 12 bytes of angles + data.
     std::vector<size_t> starts;
@@ -58,6 +60,11 @@ std::string syntheticDemo() {
     for (uint64_t written = starts[3]; written < SYNTHETIC_TARGET_BYTES; written += game.size()) out << game;
     return path;
 }
+
+// Protocol 15, and 999 with int32 coordinates and short angles, the layout of
+// today's engines.
+std::string syntheticDemo() { return repeatedDemo("demos/jbot_DEMO2.dem", "synthetic"); }
+std::string synthetic999Demo() { return repeatedDemo("demos-fitz/qs_e1m2_999.dem", "synthetic-999"); }
 
 void reportMemory(benchmark::State& state, uintmax_t fileSize) {
     rusage usage{};
@@ -106,6 +113,10 @@ void BM_ConvertLargestReal(benchmark::State& state) { demoJob(state, largestReal
 void BM_ConvertSynthetic(benchmark::State& state) { demoJob(state, syntheticDemo(), true); }
 void BM_CopyLargestReal(benchmark::State& state) { copyFile(state, largestRealDemo()); }
 void BM_CopySynthetic(benchmark::State& state) { copyFile(state, syntheticDemo()); }
+void BM_ConvertLargestFitz(benchmark::State& state) { demoJob(state, largestFitzDemo(), true); }
+void BM_CopyLargestFitz(benchmark::State& state) { copyFile(state, largestFitzDemo()); }
+void BM_ConvertSynthetic999(benchmark::State& state) { demoJob(state, synthetic999Demo(), true); }
+void BM_CopySynthetic999(benchmark::State& state) { copyFile(state, synthetic999Demo()); }
 
 }  // namespace
 
@@ -115,4 +126,8 @@ BENCHMARK(BM_ConvertLargestReal)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_LoadSaveSynthetic)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CopySynthetic)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ConvertSynthetic)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CopyLargestFitz)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ConvertLargestFitz)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_CopySynthetic999)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ConvertSynthetic999)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_MAIN();
