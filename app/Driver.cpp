@@ -4,6 +4,7 @@
 
 #include "app/Console.h"
 #include "demo/Demo.h"
+#include "jobs/OutputGeneration.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
 
@@ -53,14 +54,10 @@ bool editLive(Demo& demo, CameraScript& script, const std::string& scriptPath) {
     return true;
 }
 
-int writeOutput(Demo& demo, CameraScript& script, const std::string& outputPath) {
-    Demo output;
-    if (!demo.generateOutput(script, output)) {
-        printLine("Failed to process ");
-        return 1;
-    }
+// The output is generated as it is written, block by block.
+int writeOutput(const Demo& demo, CameraScript& script, const std::string& outputPath) {
     printLine("Generated output");
-    if (!output.save(outputPath)) {
+    if (!writeOutputDemo(demo, script, outputPath)) {
         printLine("Failed to write " + outputPath);
         return 1;
     }

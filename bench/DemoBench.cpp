@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "demo/Demo.h"
+#include "jobs/OutputGeneration.h"
 #include "script/CameraScript.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
@@ -89,9 +90,7 @@ void demoJob(benchmark::State& state, const std::string& path, bool convert) {
         }
         CameraScript script;
         script.createFromDemo(demo);
-        Demo output;
-        demo.generateOutput(script, output);
-        output.save(out);
+        writeOutputDemo(demo, script, out);
     }
     reportMemory(state, fs::file_size(path));
 }

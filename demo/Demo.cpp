@@ -4,7 +4,7 @@
 
 #include "app/Console.h"
 #include "demo/BinaryFile.h"
-#include "demo/ReplacingFile.h"
+#include "demo/DemoWriter.h"
 #include "demo/TextError.h"
 #include "messages/BlockRefusal.h"
 #include "messages/CameraEntityChoice.h"
@@ -12,8 +12,6 @@
 #include "messages/ServerInfoMessage.h"
 
 namespace {
-
-constexpr char HEADER[] = "-1\n";
 
 // Skips the header line; false when the file ends before its line end.
 bool skipHeader(BinaryFile& file) {
@@ -76,16 +74,11 @@ bool Demo::readBlocks(BinaryFile& file) {
 }
 
 bool Demo::save(const std::string& path) {
-    ReplacingFile file(path);
+    DemoWriter file(path);
     if (!file.isOpen()) return false;
-    file.write(HEADER, sizeof HEADER - 1);
     for (DemoBlock& block : blocks) {
         block.reencode();
-        const int32_t size = block.length;
-        if (!file.write(&size, sizeof size) || !file.write(block.viewAngles, sizeof block.viewAngles) ||
-            !file.write(block.storage.data(), static_cast<size_t>(size))) {
-            return false;
-        }
+        if (!file.writeBlock(block, block.viewAngles)) return false;
     }
     return file.commit();
 }

@@ -7,7 +7,6 @@
 #include "demo/DemoBlock.h"
 
 class BinaryFile;
-class CameraScript;
 
 // A loaded demo: its blocks in file order and the playback cursor that live
 // editing moves between the first and the last playable block.
@@ -25,9 +24,6 @@ public:
     // Writes the demo, re-encoding every block; an existing file is replaced
     // only once the whole demo has been written.
     bool save(const std::string& path);
-
-    // Builds outputDemo from this demo and the camera path; always true.
-    bool generateOutput(CameraScript& script, Demo& outputDemo) const;
 
     // Playback cursor.
     DemoBlock& currentBlock() { return blocks[static_cast<size_t>(cursor)]; }

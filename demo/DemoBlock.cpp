@@ -1,5 +1,6 @@
 #include "demo/DemoBlock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -14,7 +15,7 @@ constexpr int64_t ANGLE_BYTES = 12;
 // A demo's block list grows by moving its blocks; a copy would clone every message.
 static_assert(std::is_nothrow_move_constructible_v<DemoBlock>);
 
-DemoBlock::DemoBlock() : MessageBuffer(SPARE_BYTES) {}
+DemoBlock::DemoBlock() : MessageBuffer(0) {}
 
 DemoBlock::DemoBlock(BinaryFile& file, const ProtocolFormat& format) : MessageBuffer(0), protocol(format) {
     int32_t size = 0;
@@ -25,7 +26,7 @@ DemoBlock::DemoBlock(BinaryFile& file, const ProtocolFormat& format) : MessageBu
     if (rest < ANGLE_BYTES) throw TextError("Failed to read camera angles");
     if (size < 0 || size > rest - ANGLE_BYTES) throw TextError("Failed to read data");
 
-    reserve(size + SPARE_BYTES);
+    reserve(size);
     length = size;
     if (!file.read(viewAngles, sizeof viewAngles)) throw TextError("Failed to read camera angles");
     if (!file.read(storage.data(), static_cast<size_t>(size))) throw TextError("Failed to read data");
@@ -33,7 +34,7 @@ DemoBlock::DemoBlock(BinaryFile& file, const ProtocolFormat& format) : MessageBu
 }
 
 DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format)
-    : MessageBuffer(count + SPARE_BYTES), protocol(format) {
+    : MessageBuffer(std::max(count, 0)), protocol(format) {
     if (count > 0) std::memcpy(storage.data(), bytes, static_cast<size_t>(count));
     length = count;
     setViewAngles(angles);
@@ -78,12 +79,16 @@ void DemoBlock::parseMessages() {
     parsed.clear();
 }
 
+void DemoBlock::encodeInto(MessageBuffer& out) const {
+    for (const MessagePtr& message : messages) message->write(out);
+}
+
 void DemoBlock::reencode() {
     for (;;) {
         clear();
-        for (const MessagePtr& message : messages) message->write(*this);
+        encodeInto(*this);
         if (!overflowed()) break;
-        reserve(capacity * 2 + SPARE_BYTES);
+        reserve(capacity * 2 + GROWTH_BYTES);
     }
     cursor = 0;
 }

@@ -9,11 +9,13 @@
 
 class BinaryFile;
 
-// One block of a demo: its message bytes (with spare room for re-encoding),
-// the player's view angles, and the messages parsed from the bytes.
+// One block of a demo: its message bytes, exactly as many as it holds, the
+// player's view angles, and the messages parsed from the bytes. A block whose
+// re-encoding outgrows its bytes grows then, and only then.
 class DemoBlock : public MessageBuffer {
 public:
-    static constexpr int32_t SPARE_BYTES = 500;
+    // The least a block grows by when its re-encoding does not fit.
+    static constexpr int32_t GROWTH_BYTES = 512;
 
     DemoBlock();
     // Reads one raw block at the file's position and parses it in the
@@ -32,6 +34,9 @@ public:
     // Rewrites the bytes from the messages, enlarging the storage when the
     // messages have outgrown it; leaves the cursor at 0.
     void reencode();
+    // Writes the messages at the buffer's cursor, leaving the block as it is;
+    // the buffer's overflow mark tells whether they fitted.
+    void encodeInto(MessageBuffer& out) const;
     void setViewAngles(const float angles[3]);
     void append(MessagePtr message);
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "demo/Demo.h"
+#include "jobs/OutputGeneration.h"
 #include "messages/EntityUpdateMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/SetViewMessage.h"
@@ -14,6 +15,9 @@
 #include "support/SyntheticDemo.h"
 
 namespace {
+
+// The bytes a block was loaded with.
+Bytes loadedBytes(const DemoBlock& block) { return Bytes(block.storage.begin(), block.storage.begin() + block.length); }
 
 Bytes writtenBytes(const DemoBlock& block) {
     DemoBlock copy = block;
@@ -65,10 +69,8 @@ void checkOutput(const std::string& path, const std::string& label, CameraScript
     const auto poses = expectedPoses(input, script);
     const int camera = MessageWriteState::global().cameraEntity;
 
-    Demo output;
-    EXPECT_TRUE(input.generateOutput(const_cast<CameraScript&>(script), output));
     const std::string saved = freshTempDir("generation") + "/out.dem";
-    ASSERT_TRUE(output.save(saved)) << label;
+    ASSERT_TRUE(writeOutputDemo(input, const_cast<CameraScript&>(script), saved)) << label;
     Demo reloaded;
     ASSERT_TRUE(reloaded.load(saved)) << label;
     ASSERT_EQ(reloaded.blocks.size(), input.blocks.size()) << label;
@@ -80,7 +82,7 @@ void checkOutput(const std::string& path, const std::string& label, CameraScript
         const DemoBlock& out = reloaded.blocks[i];
         ASSERT_EQ(out.time, in.time) << label << " block " << i << ": time messages carry the recorded time";
         if (i < 3 || i >= released) {
-            EXPECT_EQ(Bytes(out.storage.begin(), out.storage.begin() + out.length), writtenBytes(in))
+            EXPECT_EQ(loadedBytes(out), writtenBytes(in))
                 << label << " block " << i << " is a copy";
             EXPECT_EQ(std::vector<float>(out.viewAngles, out.viewAngles + 3),
                       std::vector<float>(in.viewAngles, in.viewAngles + 3))
@@ -148,6 +150,16 @@ Demo loadedSample(const SyntheticDemo& file) {
     return demo;
 }
 
+// The output demo written, and loaded again.
+Demo writtenOutput(const Demo& input, CameraScript& script) {
+    const std::string path = freshTempDir("generated") + "/out.dem";
+    EXPECT_TRUE(writeOutputDemo(input, script, path));
+    CoutCapture quiet;
+    Demo output;
+    EXPECT_TRUE(output.load(path));
+    return output;
+}
+
 TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {
     Demo input = loadedSample(sampleDemo(10));  // game blocks at 1.5 ... 2.4 s
     CameraScript script;
@@ -155,8 +167,7 @@ TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {
     const float angles[3] = {10, 90, 0};
     const float zero[3] = {0, 0, 0};
     script.segments.push_back({{1.75f, {100.5f, -20.25f, 64}, {10, 90, 0}}, {1.85f, {100.5f, -20.25f, 64}, {10, 90, 0}}});
-    Demo output;
-    input.generateOutput(script, output);
+    const Demo output = writtenOutput(input, script);
 
     const auto cameraBytes = [&](size_t block) {
         MessageBuffer bytes(64);
@@ -177,7 +188,8 @@ TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {
     // Later blocks lie outside the script and keep the last covered pose.
     EXPECT_EQ(cameraBytes(12), expectedBytes(position, angles));
     // The intermission block and the final disconnect are plain copies.
-    EXPECT_EQ(output.blocks[13].messages.size(), input.blocks[13].messages.size());
+    EXPECT_EQ(loadedBytes(output.blocks[13]), writtenBytes(input.blocks[13]));
+    EXPECT_EQ(loadedBytes(output.blocks[14]), writtenBytes(input.blocks[14]));
     EXPECT_TRUE(MessageWriteState::global().cameraReleased);
 }
 
@@ -191,10 +203,10 @@ TEST(OutputGeneration, IntermissionInBlockThreeGivesNoCameraUpdate) {
                                   .block(wire::disconnect()));
     CameraScript script;
     script.createFromDemo(input);
-    Demo output;
-    EXPECT_TRUE(input.generateOutput(script, output));
+    const Demo output = writtenOutput(input, script);
+    ASSERT_EQ(output.blocks.size(), input.blocks.size());
     for (size_t i = 0; i < input.blocks.size(); ++i) {
-        EXPECT_EQ(output.blocks[i].messages.size(), input.blocks[i].messages.size()) << i;
+        EXPECT_EQ(loadedBytes(output.blocks[i]), writtenBytes(input.blocks[i])) << i;
     }
     EXPECT_TRUE(MessageWriteState::global().cameraReleased);
 }

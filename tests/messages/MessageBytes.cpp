@@ -51,7 +51,7 @@ DemoBlock parsedBlock(const std::string& hex, const ProtocolFormat& format) {
 DemoBlock unparsedBlock(const std::string& hex, const ProtocolFormat& format) {
     const Bytes bytes = hexBytes(hex);
     DemoBlock block;
-    block.reserve(static_cast<int32_t>(bytes.size()) + DemoBlock::SPARE_BYTES);
+    block.reserve(static_cast<int32_t>(bytes.size()));
     std::copy(bytes.begin(), bytes.end(), block.storage.begin());
     block.length = static_cast<int32_t>(bytes.size());
     block.protocol = format;
