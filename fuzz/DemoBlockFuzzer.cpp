@@ -3,17 +3,26 @@
 // exactly, and give back the first parse's messages plus only what each
 // encoding adds by design: a camera baseline and view before every sign-on
 // number, and a view after every intermission and finale.
+//
+// Input: a selector byte naming the wire layout both parses start in (see
+// StartFormats.h), then the block's message bytes. Bytes no client reads
+// refuse the first parse; the encoding made from what was read must never be
+// refused.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "demo/DemoBlock.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/StartFormats.h"
 #include "messages/BaselineMessage.h"
+#include "messages/BlockRefusal.h"
 #include "messages/FinaleMessage.h"
 #include "messages/IntermissionMessage.h"
 #include "messages/MessageWriteState.h"
@@ -81,7 +90,10 @@ std::vector<ExpectedMessage> expectedSecondParse(const DemoBlock& first, Message
         const ServerMessage& message = *parsed;
         const std::type_info& type = typeid(message);
         if (type == typeid(SignOnNumMessage)) {
-            expected.push_back({&typeid(BaselineMessage), encode(BaselineMessage(camera, CAMERA_MODEL), scratch)});
+            // The camera's baseline is in the layout in effect at its sign-on number.
+            const ProtocolFormat& format = static_cast<const SignOnNumMessage&>(message).format;
+            const BaselineMessage cameraBaseline(camera, CAMERA_MODEL, format);
+            expected.push_back({&typeid(BaselineMessage), encode(cameraBaseline, scratch)});
             expected.push_back({&typeid(SetViewMessage), viewBytes(camera), camera});
         }
         expected.push_back({&type, encode(message, scratch)});
@@ -105,6 +117,27 @@ void checkMessages(const DemoBlock& second, const std::vector<ExpectedMessage>& 
     }
 }
 
+const float NO_ANGLES[3] = {0, 0, 0};
+
+// The input's block as read, or none when it holds bytes no client reads.
+std::optional<DemoBlock> firstParse(const uint8_t* bytes, int32_t count, const ProtocolFormat& format) {
+    try {
+        return DemoBlock(bytes, count, NO_ANGLES, format);
+    } catch (const BlockRefusal&) {
+        return std::nullopt;
+    }
+}
+
+// Everything written was read first, so a refusal here is a finding.
+DemoBlock secondParse(const Bytes& encoding, const ProtocolFormat& format) {
+    try {
+        return DemoBlock(encoding.data(), static_cast<int32_t>(encoding.size()), NO_ANGLES, format);
+    } catch (const BlockRefusal& refusal) {
+        std::fprintf(stderr, "second parse: %s\n", refusal.what());
+        fuzzCheckFailed("the first encoding is read without refusal", __FILE__, __LINE__);
+    }
+}
+
 Bytes encodedBytes(const DemoBlock& block) {
     return Bytes(block.storage.begin(), block.storage.begin() + block.length);
 }
@@ -112,22 +145,27 @@ Bytes encodedBytes(const DemoBlock& block) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
     if (size > static_cast<size_t>(MAX_INPUT)) return -1;
     resetProcessState();
     MessageWriteState::global().writeRecordedTime = true;  // time messages keep their own value
-    const float angles[3] = {0, 0, 0};
+    const ProtocolFormat start = start_formats::selected(data[0]);
 
-    DemoBlock first(data, static_cast<int32_t>(size), angles);
+    std::optional<DemoBlock> parsed = firstParse(data + 1, static_cast<int32_t>(size - 1), start);
+    if (!parsed) return 0;
+    DemoBlock& first = *parsed;
     first.reencode();
     FUZZ_CHECK(!first.overflowed());
     const Bytes firstEncoding = encodedBytes(first);
 
     mapPositionsToThemselves();
-    DemoBlock second(firstEncoding.data(), static_cast<int32_t>(firstEncoding.size()), angles);
+    DemoBlock second = secondParse(firstEncoding, start);
     // Every message of an encoding ends inside it: nothing reads into the spare room.
     FUZZ_CHECK(second.cursor == second.length);
     FUZZ_CHECK(sameTime(second.time, first.time));
     FUZZ_CHECK(second.intermission == first.intermission);
+    // Server info and version messages switch layouts at the same places.
+    FUZZ_CHECK(second.protocol == first.protocol);
 
     // Room for any one message: none outgrows its whole block, bar the few
     // filler names the registry gained above.

@@ -1,15 +1,22 @@
 // Any bytes as a demo file, through the steps a conversion takes: load, play
-// the blocks as live editing would, generate the output demo and re-encode it
-// as saving does. Loading must keep no more than the file holds, and every
-// later step must stay inside the blocks it was given.
+// the blocks as live editing would, and write the output demo. Loading must
+// keep no more than the file holds, every later step must stay inside the
+// blocks it was given, and the output must load again with every block.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "demo/BinaryFile.h"
 #include "demo/Demo.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/QuietConsole.h"
+#include "jobs/OutputGeneration.h"
 #include "messages/MessageWriteState.h"
+#include "messages/ServerInfoMessage.h"
 #include "script/CameraScript.h"
 #include "support/ProcessState.h"
 
@@ -19,16 +26,33 @@ constexpr int64_t BLOCK_HEADER_BYTES = 16;  // size and view angles
 constexpr int PLAYBACK_STEPS = 64;          // per speed; each step is itself bounded by the demo
 
 // Every block kept came from the file: its bytes and header lie in it, and its
-// storage is its size plus the fixed spare room, never a size the file only claimed.
+// storage is exactly its size, never a size the file only claimed.
 void checkBlocksFitFile(const Demo& demo, size_t fileSize) {
     int64_t consumed = 0;
     for (const DemoBlock& block : demo.blocks) {
         FUZZ_CHECK(block.length > 0);
-        FUZZ_CHECK(block.capacity == block.length + DemoBlock::SPARE_BYTES);
+        FUZZ_CHECK(block.capacity == block.length);
         FUZZ_CHECK(block.storage.size() == static_cast<size_t>(block.capacity));
         consumed += BLOCK_HEADER_BYTES + block.length;
     }
     FUZZ_CHECK(consumed <= static_cast<int64_t>(fileSize));
+}
+
+bool listsLevel(const DemoBlock& block) {
+    return std::any_of(block.messages.begin(), block.messages.end(),
+                       [](const MessagePtr& message) { return message->opcode() == ServerInfoMessage::OPCODE_BYTE; });
+}
+
+// A demo loads when it has more than its sign-on blocks, unless its first
+// level is in a protocol no client reads: then loading stopped before any
+// server info could be kept.
+void checkLoadResult(const Demo& demo, bool loaded) {
+    const bool pastSignOn = demo.blocks.size() > static_cast<size_t>(Demo::SIGNON_BLOCKS);
+    if (loaded || !pastSignOn) {
+        FUZZ_CHECK(loaded == pastSignOn);
+        return;
+    }
+    FUZZ_CHECK(std::none_of(demo.blocks.begin(), demo.blocks.end(), listsLevel));
 }
 
 bool namesBlock(const Demo& demo, int32_t index) {
@@ -68,19 +92,23 @@ void playBlocks(Demo& demo) {
     }
 }
 
-// The conversion without a client: a script made from the demo, the output
-// demo, and every output block re-encoded completely.
+// One output file per fuzzing process, so that workers never share one.
+std::string outputPath() {
+    const std::string name = "pivora-fuzz-output-" + std::to_string(getpid()) + ".dem";
+    return (std::filesystem::temp_directory_path() / name).string();
+}
+
+// The conversion without a client: a script made from the demo, and the
+// output demo written as a conversion writes it, which loads again block for block.
 void convert(const Demo& demo) {
     CameraScript script;
     script.createFromDemo(demo);
+    const std::string path = outputPath();
+    FUZZ_CHECK(writeOutputDemo(demo, script, path));
     Demo output;
-    FUZZ_CHECK(demo.generateOutput(script, output));
+    FUZZ_CHECK(output.load(path));
     FUZZ_CHECK(output.blocks.size() == demo.blocks.size());
-    for (DemoBlock& block : output.blocks) {
-        block.reencode();
-        FUZZ_CHECK(!block.overflowed());
-        FUZZ_CHECK(block.length <= block.capacity);
-    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace
@@ -96,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(file.openMemory(data, size));
     Demo demo;
     const bool loaded = demo.load(file);
-    FUZZ_CHECK(loaded == (demo.blocks.size() > 3));
+    checkLoadResult(demo, loaded);
     checkBlocksFitFile(demo, size);
     checkCameraEntity();
     if (!loaded) return 0;

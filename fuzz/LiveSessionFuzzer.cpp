@@ -4,7 +4,9 @@
 // sends, every frame fits its datagram, the playback cursor names a block,
 // the camera stays finite and the script keeps its keys in time order.
 //
-// Input: datagrams one after the other, each a length byte and that many bytes.
+// Input: a selector byte naming the layout the client signed on with, in
+// which its moves carry their angles (see StartFormats.h), then datagrams one
+// after the other, each a length byte and that many bytes.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "demo/MessageBuffer.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/QuietConsole.h"
+#include "fuzz/StartFormats.h"
 #include "live/FreeCamera.h"
 #include "live/LiveEditor.h"
 #include "net/ClientDatagram.h"
@@ -67,6 +70,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size == 0) return 0;
+    const ProtocolFormat clientFormat = start_formats::selected(data[0]);
     resetProcessState();
     const Bytes sample = sampleDemo(SAMPLE_BLOCKS).bytes();
     BinaryFile file;
@@ -78,12 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     SocketlessEditor editor(demo, script);
     editor.startEditing();
-    size_t at = 0;
+    size_t at = 1;
     for (int pass = 0; pass < MAX_PASSES && at < size; ++pass) {
         checkFrame(editor);
         const size_t length = std::min<size_t>(data[at], size - at - 1);
         ClientInput input;
-        const ClientDatagram datagram = ClientDatagram::decode(data + at + 1, static_cast<int32_t>(length), input);
+        const ClientDatagram datagram =
+            ClientDatagram::decode(data + at + 1, static_cast<int32_t>(length), input, clientFormat);
         at += 1 + length;
         if (datagram.disconnect) break;  // the edit loop ends there
         editor.applyPass(input, true);

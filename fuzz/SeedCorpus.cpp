@@ -1,7 +1,7 @@
 // Writes the seed inputs of every harness: cuts of the real demos, small
 // camera scripts, and the datagrams a real client sends.
 //
-//   fuzz-seeds DEMO_FOLDER OUTPUT_FOLDER
+//   fuzz-seeds [DEMO_FOLDER...] OUTPUT_FOLDER
 //
 // Each harness gets OUTPUT_FOLDER/<harness>/, one input per file, named by
 // its content so that repeated runs write the same files.
@@ -13,8 +13,14 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "demo/Demo.h"
+#include "fuzz/QuietConsole.h"
+#include "fuzz/StartFormats.h"
+#include "messages/ModelRegistry.h"
 
 namespace fs = std::filesystem;
 
@@ -87,9 +93,11 @@ std::vector<size_t> chosenBlocks(size_t count) {
     return chosen;
 }
 
-// Small whole demos: the first blocks, and the sign-on followed by the last
+// Small whole demos: a demo that fits an input as it stands (so every level
+// change in it), its first blocks, and the sign-on followed by the last
 // blocks, each cut to what a fuzzing input may hold.
 void writeLoaderSeeds(const fs::path& folder, const DemoCuts& cuts) {
+    if (cuts.file.size() <= MAX_LOADER_SEED) writeSeed(folder, cuts.file);
     Bytes prefix = cuts.file.substr(0, cuts.headerEnd);
     for (size_t i = 0; i < std::min(PREFIX_BLOCKS, cuts.count()); ++i) {
         if (prefix.size() + cuts.block(i).size() > MAX_LOADER_SEED) break;
@@ -104,6 +112,30 @@ void writeLoaderSeeds(const fs::path& folder, const DemoCuts& cuts) {
     if (ending.size() <= MAX_LOADER_SEED) writeSeed(folder, ending);
 }
 
+// The layout each block of a demo starts in: the one the blocks before it
+// left in effect, as loading reads them. Only as many as loading took.
+std::vector<ProtocolFormat> blockStartFormats(const fs::path& path) {
+    ModelRegistry::global().reset();  // each demo's model numbers on their own
+    Demo demo;
+    demo.load(path.string());
+    std::vector<ProtocolFormat> formats;
+    ProtocolFormat inEffect;
+    for (const DemoBlock& block : demo.blocks) {
+        formats.push_back(inEffect);
+        inEffect = block.protocol;
+    }
+    return formats;
+}
+
+// A block's messages after the selector of the layout it starts in; blocks
+// loading did not reach, or in a layout the selectors cannot name, give none.
+void writeBlockSeeds(const fs::path& folder, const DemoCuts& cuts, const std::vector<ProtocolFormat>& formats) {
+    for (const size_t i : chosenBlocks(std::min(cuts.count(), formats.size()))) {
+        const std::optional<uint8_t> selector = start_formats::selectorOf(formats[i]);
+        if (selector) writeSeed(folder, static_cast<char>(*selector) + cuts.messages(i));
+    }
+}
+
 void writeDemoSeeds(const fs::path& demoFolder, const fs::path& loaderFolder, const fs::path& blockFolder) {
     std::vector<fs::path> demos;
     std::error_code error;
@@ -115,7 +147,7 @@ void writeDemoSeeds(const fs::path& demoFolder, const fs::path& loaderFolder, co
     for (const fs::path& demo : demos) {
         const DemoCuts cuts = cutDemo(demo);
         writeLoaderSeeds(loaderFolder, cuts);
-        for (const size_t i : chosenBlocks(cuts.count())) writeSeed(blockFolder, cuts.messages(i));
+        writeBlockSeeds(blockFolder, cuts, blockStartFormats(demo));
     }
 }
 
@@ -180,11 +212,12 @@ void writeClientSeeds(const fs::path& folder) {
     writeSeed(folder, dataDatagram(UNRELIABLE, 9, Bytes(1, 2)));
 }
 
-// Editing sessions: each datagram after its length byte. Flying and placing
-// keys, every impulse, and playback at every speed.
+// Editing sessions of a client signed on in protocol 15: the selector of its
+// layout, then each datagram after its length byte. Flying and placing keys,
+// every impulse, and playback at every speed.
 void writeSessionSeeds(const fs::path& folder) {
     const auto session = [](const std::vector<Bytes>& datagrams) {
-        Bytes framed;
+        Bytes framed(1, static_cast<char>(*start_formats::selectorOf(ProtocolFormat())));
         for (const Bytes& datagram : datagrams) framed += static_cast<char>(datagram.size()) + datagram;
         return framed;
     };
@@ -215,12 +248,15 @@ fs::path harnessFolder(const fs::path& output, const std::string& harness) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: fuzz-seeds DEMO_FOLDER OUTPUT_FOLDER\n";
+    if (argc < 2) {
+        std::cerr << "usage: fuzz-seeds [DEMO_FOLDER...] OUTPUT_FOLDER\n";
         return 1;
     }
-    const fs::path output = argv[2];
-    writeDemoSeeds(argv[1], harnessFolder(output, "demo_loader"), harnessFolder(output, "demo_block"));
+    QuietConsole::install();  // loading prints its lines
+    const fs::path output = argv[argc - 1];
+    const fs::path loaderFolder = harnessFolder(output, "demo_loader");
+    const fs::path blockFolder = harnessFolder(output, "demo_block");
+    for (int i = 1; i < argc - 1; ++i) writeDemoSeeds(argv[i], loaderFolder, blockFolder);
     writeScriptSeeds(harnessFolder(output, "camera_script"));
     writeClientSeeds(harnessFolder(output, "client_datagram"));
     writeControlSeeds(harnessFolder(output, "control_request"));

@@ -23,7 +23,13 @@ ninja -C "$build" fuzzers
 
 rm -rf "$work/seeds" "$work/logs" "$work/findings"
 mkdir -p "$work/logs" "$work/findings"
-"$build/fuzz/fuzz-seeds" "$root/../shared/demos" "$work/seeds"
+# Seeds from the real demos of every protocol; a folder that is absent only
+# leaves its demos out.
+demo_folders=()
+for folder in "$root/../shared/demos" "$root/../shared/demos-fitz"; do
+  if [ -d "$folder" ]; then demo_folders+=("$folder"); else echo "no demos in $folder: seeds without them"; fi
+done
+"$build/fuzz/fuzz-seeds" "${demo_folders[@]}" "$work/seeds"
 
 # Inputs no larger than their reader ever gets: a demo cut of some blocks, one
 # block, a script, a received datagram, a run of small datagrams.

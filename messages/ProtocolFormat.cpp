@@ -25,10 +25,12 @@ int32_t floatBits(double value) {
     return bits;
 }
 
+// A float from the wire; what is not finite reads as 0, so that no NaN from
+// a recording or a client reaches the camera.
 float bitsFloat(int32_t bits) {
     float value = 0;
     std::memcpy(&value, &bits, sizeof value);
-    return value;
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 int32_t signedLowBits(double value, int bits) {

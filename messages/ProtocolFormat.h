@@ -51,9 +51,9 @@ struct ProtocolFormat {
     void writeAngle(MessageBuffer& out, int32_t raw) const;
 
     // Conversions between raw wire values and world units or degrees, for
-    // the camera's own messages and for the free camera's start pose. Values
-    // that are not finite become 0; values a field cannot hold keep their
-    // low bits, as the wire would.
+    // the camera's own messages, the free camera's start pose and the
+    // client's moves. Values that are not finite become 0, both ways; values
+    // a field cannot hold keep their low bits, as the wire would.
     int32_t coordFromUnits(double units) const;
     double unitsFromCoord(int32_t raw) const;
     int32_t angleFromDegrees(double degrees) const;
