@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/Console.h"
-#include "demo/BinaryFile.h"
+#include "base/Console.h"
+#include "base/BinaryFile.h"
 #include "demo/DemoWriter.h"
-#include "demo/TextError.h"
+#include "base/TextError.h"
 #include "messages/BlockRefusal.h"
-#include "messages/CameraEntityChoice.h"
+#include "demo/CameraEntityChoice.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ServerInfoMessage.h"
 
@@ -56,8 +56,15 @@ bool Demo::load(BinaryFile& file) {
 // level because its protocol is not one this program speaks: a demo
 // without a single readable level is no demo to convert.
 bool Demo::readBlocks(BinaryFile& file) {
+    ParseState state;
+    const bool readable = readUntilFailure(file, state);
+    playerStart = state.playerStart;
+    return readable;
+}
+
+bool Demo::readUntilFailure(BinaryFile& file, ParseState& state) {
     try {
-        for (;;) blocks.emplace_back(file, blocks.empty() ? ProtocolFormat() : blocks.back().protocol);
+        for (;;) blocks.emplace_back(file, state);
     } catch (const BlockRefusal& refusal) {
         if (refusal.reason == BlockRefusal::Reason::UNKNOWN_MESSAGE) {
             printLine(std::string(refusal.what()) + " in block " + std::to_string(blocks.size()));

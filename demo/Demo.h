@@ -36,11 +36,14 @@ public:
     void seek(float time);
 
     std::vector<DemoBlock> blocks;
+    // The recording player's first pose, where the free camera starts.
+    PlayerPose playerStart;
     int32_t cursor = 0;
     int32_t startIndex = 0;
     int32_t endIndex = 0;
 
 private:
     bool readBlocks(BinaryFile& file);
+    bool readUntilFailure(BinaryFile& file, ParseState& state);
     void placeBounds();
 };

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <type_traits>
 
-#include "demo/BinaryFile.h"
-#include "demo/TextError.h"
+#include "base/BinaryFile.h"
+#include "base/TextError.h"
+#include "messages/MessageReader.h"
 #include "messages/parseMessage.h"
 
 namespace {
@@ -17,7 +18,7 @@ static_assert(std::is_nothrow_move_constructible_v<DemoBlock>);
 
 DemoBlock::DemoBlock() : MessageBuffer(0) {}
 
-DemoBlock::DemoBlock(BinaryFile& file, const ProtocolFormat& format) : MessageBuffer(0), protocol(format) {
+DemoBlock::DemoBlock(BinaryFile& file, ParseState& state) : MessageBuffer(0) {
     int32_t size = 0;
     if (!file.read(&size, sizeof size)) throw TextError("Failed to read block size");
     if (size == 0) throw TextError("Total size of block is 0");
@@ -30,15 +31,26 @@ DemoBlock::DemoBlock(BinaryFile& file, const ProtocolFormat& format) : MessageBu
     length = size;
     if (!file.read(viewAngles, sizeof viewAngles)) throw TextError("Failed to read camera angles");
     if (!file.read(storage.data(), static_cast<size_t>(size))) throw TextError("Failed to read data");
-    parseMessages();
+    parseMessages(state);
+}
+
+DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], ParseState& state)
+    : MessageBuffer(std::max(count, 0)) {
+    takeBytes(bytes, count, angles);
+    parseMessages(state);
 }
 
 DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format)
-    : MessageBuffer(std::max(count, 0)), protocol(format) {
+    : MessageBuffer(std::max(count, 0)) {
+    ParseState state{format, {}};
+    takeBytes(bytes, count, angles);
+    parseMessages(state);
+}
+
+void DemoBlock::takeBytes(const uint8_t* bytes, int32_t count, const float angles[3]) {
     if (count > 0) std::memcpy(storage.data(), bytes, static_cast<size_t>(count));
-    length = count;
+    length = std::max(count, 0);
     setViewAngles(angles);
-    parseMessages();
 }
 
 DemoBlock::DemoBlock(const DemoBlock& other)
@@ -62,7 +74,7 @@ void DemoBlock::copyMessagesFrom(const DemoBlock& other) {
     for (const MessagePtr& message : other.messages) messages.push_back(message->clone());
 }
 
-void DemoBlock::parseMessages() {
+void DemoBlock::parseMessages(ParseState& state) {
     // Collected in a list that keeps its room from block to block, then
     // moved into one allocation of the exact size: a demo holds millions of
     // messages, and growing every block's list step by step costs more than
@@ -70,13 +82,17 @@ void DemoBlock::parseMessages() {
     static thread_local std::vector<MessagePtr> parsed;
     parsed.clear();
     cursor = 0;
-    while (cursor < length) {
-        MessagePtr message = parseMessage(*this);
+    MessageReader reader(*this, state);
+    while (!reader.atEnd()) {
+        MessagePtr message = parseMessage(reader);
         if (message) parsed.push_back(std::move(message));
     }
     messages.reserve(messages.size() + parsed.size());
     for (MessagePtr& message : parsed) messages.push_back(std::move(message));
     parsed.clear();
+    time = reader.time();
+    intermission = reader.intermission();
+    protocol = state.format;
 }
 
 void DemoBlock::encodeInto(MessageBuffer& out) const {

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "demo/MessageBuffer.h"
-#include "messages/ProtocolFormat.h"
+#include "base/MessageBuffer.h"
+#include "messages/ParseState.h"
 #include "messages/ServerMessage.h"
 
 class BinaryFile;
@@ -18,11 +18,13 @@ public:
     static constexpr int32_t GROWTH_BYTES = 512;
 
     DemoBlock();
-    // Reads one raw block at the file's position and parses it in the
-    // protocol the blocks before it left in effect. Throws a TextError with
-    // the loader's line when the block cannot be read.
-    DemoBlock(BinaryFile& file, const ProtocolFormat& format);
-    // A block of the given message bytes, parsed; for generated demos and tests.
+    // Reads one raw block at the file's position and parses it, carrying the
+    // parse state on from the blocks before it. Throws a TextError with the
+    // loader's line when the block cannot be read.
+    DemoBlock(BinaryFile& file, ParseState& state);
+    // A block of the given message bytes, parsed from the given state; for
+    // generated demos and tests.
+    DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], ParseState& state);
     DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format = {});
 
     DemoBlock(const DemoBlock& other);
@@ -49,6 +51,7 @@ public:
     ProtocolFormat protocol;
 
 private:
-    void parseMessages();
+    void takeBytes(const uint8_t* bytes, int32_t count, const float angles[3]);
+    void parseMessages(ParseState& state);
     void copyMessagesFrom(const DemoBlock& other);
 };

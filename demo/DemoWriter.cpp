@@ -1,6 +1,6 @@
 #include "demo/DemoWriter.h"
 
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 
 namespace {
 // Whatever header the recording had, the CD track is written as none forced.

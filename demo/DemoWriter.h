@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "demo/ReplacingFile.h"
+#include "base/ReplacingFile.h"
 
 class MessageBuffer;
 

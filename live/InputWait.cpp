@@ -4,7 +4,7 @@
 // client sends a datagram with every frame it renders, idle or not.
 #include <algorithm>
 
-#include "demo/TextError.h"
+#include "base/TextError.h"
 #include "live/LiveEditor.h"
 #include "live/StopSignal.h"
 

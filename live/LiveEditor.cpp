@@ -1,8 +1,9 @@
 #include "live/LiveEditor.h"
 
-#include "app/Console.h"
+#include "base/Console.h"
 #include "demo/Demo.h"
-#include "demo/TextError.h"
+#include "base/TextError.h"
+#include "live/FreeCamera.h"
 #include "live/StopSignal.h"
 #include "script/CameraScript.h"
 
@@ -13,7 +14,19 @@ constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 // The stop handler goes in before the client is accepted, so that a stop
 // right after the connection still ends editing with the script saved.
 LiveEditor::LiveEditor(Demo& demo, CameraScript& script) : ClientLink(demo), script(script) {
+    startAtPlayer();
     StopSignal::install();
+}
+
+// The free camera starts where the recording player first stood, looking
+// where the player looked; a demo without the player leaves it as it was.
+void LiveEditor::startAtPlayer() {
+    if (!demo.playerStart.taken) return;
+    FreeCamera& camera = FreeCamera::global();
+    for (int axis = 0; axis < 3; ++axis) {
+        camera.position[axis] = demo.playerStart.position[axis];
+        camera.angles[axis] = demo.playerStart.angles[axis];
+    }
 }
 
 bool LiveEditor::runEditLoop() {

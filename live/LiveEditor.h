@@ -52,6 +52,7 @@ protected:
 private:
     using Clock = std::chrono::steady_clock;
 
+    void startAtPlayer();
     void applyMovement(const ClientInput& input);
     void applyImpulse(uint8_t impulse);
     void awaitDatagram() const;

@@ -2,7 +2,7 @@
 // client's view turned to the camera while it follows the script, and the
 // status line.
 #include "demo/Demo.h"
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 #include "live/FreeCamera.h"
 #include "live/LiveEditor.h"
 #include "live/StatusText.h"

@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-BaselineMessage::BaselineMessage(DemoBlock& block, uint8_t opcode) : readOpcode(opcode) {
-    entity = block.readShort();
-    state.read(block, opcode == LONG_OPCODE_BYTE);
+BaselineMessage::BaselineMessage(MessageReader& in, uint8_t opcode) : readOpcode(opcode) {
+    entity = in.readShort();
+    state.read(in, opcode == LONG_OPCODE_BYTE);
 }
 
 BaselineMessage::BaselineMessage(int entity, int model, const ProtocolFormat& format)

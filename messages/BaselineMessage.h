@@ -5,7 +5,7 @@
 #include "messages/EntityState.h"
 #include "messages/ServerMessage.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // The state an entity starts from, before any update: opcode 22, or 42 with
@@ -18,7 +18,7 @@ public:
     static constexpr uint8_t LONG_OPCODE_BYTE = 42;
 
     // Reads the baseline whose opcode parseMessage has consumed.
-    BaselineMessage(DemoBlock& block, uint8_t opcode);
+    BaselineMessage(MessageReader& in, uint8_t opcode);
     // An entity with the given model at the origin, all else zero.
     BaselineMessage(int entity, int model, const ProtocolFormat& format);
     void write(MessageBuffer& out) const override;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "demo/TextError.h"
+#include "base/TextError.h"
 
 // Bytes that no client could read either, so the block holding them is not
 // taken: an opcode (or temp-entity type) that no engine defines, or a server

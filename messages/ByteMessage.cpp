@@ -1,8 +1,8 @@
 #include "messages/ByteMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-ByteMessage::ByteMessage(DemoBlock& block) : value(block.readByte()) {}
+ByteMessage::ByteMessage(MessageReader& in) : value(in.readByte()) {}
 
 void ByteMessage::write(MessageBuffer& out) const {
     out.writeByte(opcode());

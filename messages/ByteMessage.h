@@ -4,13 +4,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Messages of one byte after the opcode.
 class ByteMessage : public ServerMessage {
 public:
-    explicit ByteMessage(DemoBlock& block);
+    explicit ByteMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint8_t value = 0;

@@ -1,10 +1,10 @@
 #include "messages/ByteShortMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-ByteShortMessage::ByteShortMessage(DemoBlock& block) {
-    byteValue = block.readByte();
-    shortValue = block.readShort();
+ByteShortMessage::ByteShortMessage(MessageReader& in) {
+    byteValue = in.readByte();
+    shortValue = in.readShort();
 }
 
 void ByteShortMessage::write(MessageBuffer& out) const {

@@ -4,13 +4,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Messages of a byte and a 16-bit value after the opcode.
 class ByteShortMessage : public ServerMessage {
 public:
-    explicit ByteShortMessage(DemoBlock& block);
+    explicit ByteShortMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint8_t byteValue = 0;

@@ -1,10 +1,10 @@
 #include "messages/ByteTextMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-ByteTextMessage::ByteTextMessage(DemoBlock& block) {
-    number = block.readByte();
-    text = block.readString();
+ByteTextMessage::ByteTextMessage(MessageReader& in) {
+    number = in.readByte();
+    text = in.readString();
 }
 
 void ByteTextMessage::write(MessageBuffer& out) const {

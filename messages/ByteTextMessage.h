@@ -5,13 +5,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Messages of a byte and a NUL-terminated text after the opcode.
 class ByteTextMessage : public ServerMessage {
 public:
-    explicit ByteTextMessage(DemoBlock& block);
+    explicit ByteTextMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint8_t number = 0;

@@ -1,6 +1,6 @@
 #include "messages/ClientDataMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/ModelRegistry.h"
 
 namespace {
@@ -24,44 +24,44 @@ uint32_t ammoHighBit(int kind) { return ClientDataMessage::CLIENT_AMMO_HIGH << k
 
 }  // namespace
 
-ClientDataMessage::ClientDataMessage(DemoBlock& block) {
-    bits = block.readShort();
-    if (has(CLIENT_EXTEND1)) bits |= static_cast<uint32_t>(block.readByte()) << 16;
-    if (has(CLIENT_EXTEND2)) bits |= static_cast<uint32_t>(block.readByte()) << 24;
-    readOptionalByte(block, CLIENT_VIEW_HEIGHT, viewHeight);
-    readOptionalByte(block, CLIENT_IDEAL_PITCH, idealPitch);
+ClientDataMessage::ClientDataMessage(MessageReader& in) {
+    bits = in.readShort();
+    if (has(CLIENT_EXTEND1)) bits |= static_cast<uint32_t>(in.readByte()) << 16;
+    if (has(CLIENT_EXTEND2)) bits |= static_cast<uint32_t>(in.readByte()) << 24;
+    readOptionalByte(in, CLIENT_VIEW_HEIGHT, viewHeight);
+    readOptionalByte(in, CLIENT_IDEAL_PITCH, idealPitch);
     // The punch and velocity bits of one axis sit next to those of the previous axis.
     for (int axis = 0; axis < 3; ++axis) {
-        readOptionalByte(block, CLIENT_PUNCH_X << axis, punch[axis]);
-        readOptionalByte(block, CLIENT_VELOCITY_X << axis, velocity[axis]);
+        readOptionalByte(in, CLIENT_PUNCH_X << axis, punch[axis]);
+        readOptionalByte(in, CLIENT_VELOCITY_X << axis, velocity[axis]);
     }
-    items = block.readLong();
-    if (has(CLIENT_WEAPON_FRAME)) weaponFrame = block.readByte();
-    if (has(CLIENT_ARMOR)) armor = block.readByte();
-    if (has(CLIENT_WEAPON)) weaponModel = block.readByte();
-    health = static_cast<int16_t>(block.readShort());
-    for (uint16_t& count : ammo) count = block.readByte();
-    activeWeapon = block.readByte();
-    readExtensions(block);
+    items = in.readLong();
+    if (has(CLIENT_WEAPON_FRAME)) weaponFrame = in.readByte();
+    if (has(CLIENT_ARMOR)) armor = in.readByte();
+    if (has(CLIENT_WEAPON)) weaponModel = in.readByte();
+    health = static_cast<int16_t>(in.readShort());
+    for (uint16_t& count : ammo) count = in.readByte();
+    activeWeapon = in.readByte();
+    readExtensions(in);
     if (weaponModel != 0) weaponModel = ModelRegistry::global().remapModel(weaponModel);
     if (activeWeapon == 0 && weaponModel != 0) deriveActiveWeapon();
 }
 
-void ClientDataMessage::readOptionalByte(DemoBlock& block, uint32_t bit, uint8_t& field) const {
-    if (has(bit)) field = block.readByte();
+void ClientDataMessage::readOptionalByte(MessageReader& in, uint32_t bit, uint8_t& field) const {
+    if (has(bit)) field = in.readByte();
 }
 
-void ClientDataMessage::readHighByte(DemoBlock& block, uint32_t bit, uint16_t& field) const {
-    if (has(bit)) field = static_cast<uint16_t>(field | block.readByte() << 8);
+void ClientDataMessage::readHighByte(MessageReader& in, uint32_t bit, uint16_t& field) const {
+    if (has(bit)) field = static_cast<uint16_t>(field | in.readByte() << 8);
 }
 
 // The high bytes follow the active weapon, in the order of their bits.
-void ClientDataMessage::readExtensions(DemoBlock& block) {
-    if (has(CLIENT_WEAPON_HIGH)) weaponModel |= block.readByte() << 8;
-    readHighByte(block, CLIENT_ARMOR_HIGH, armor);
-    for (int kind = 0; kind < AMMO_KINDS; ++kind) readHighByte(block, ammoHighBit(kind), ammo[kind]);
-    readHighByte(block, CLIENT_WEAPON_FRAME_HIGH, weaponFrame);
-    if (has(CLIENT_WEAPON_ALPHA)) weaponAlpha = block.readByte();
+void ClientDataMessage::readExtensions(MessageReader& in) {
+    if (has(CLIENT_WEAPON_HIGH)) weaponModel |= in.readByte() << 8;
+    readHighByte(in, CLIENT_ARMOR_HIGH, armor);
+    for (int kind = 0; kind < AMMO_KINDS; ++kind) readHighByte(in, ammoHighBit(kind), ammo[kind]);
+    readHighByte(in, CLIENT_WEAPON_FRAME_HIGH, weaponFrame);
+    if (has(CLIENT_WEAPON_ALPHA)) weaponAlpha = in.readByte();
 }
 
 // An active weapon of 0 is filled in from the view-weapon model, which still

@@ -4,7 +4,7 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // The recording player's state. Written without any view field, so a client
@@ -30,7 +30,7 @@ public:
     static constexpr uint32_t CLIENT_WEAPON_ALPHA = 0x2000000;
     static constexpr uint8_t DEFAULT_VIEW_HEIGHT = 22;
 
-    explicit ClientDataMessage(DemoBlock& block);
+    explicit ClientDataMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint32_t bits = 0;
@@ -51,9 +51,9 @@ public:
 
 private:
     bool has(uint32_t bit) const { return (bits & bit) != 0; }
-    void readOptionalByte(DemoBlock& block, uint32_t bit, uint8_t& field) const;
-    void readHighByte(DemoBlock& block, uint32_t bit, uint16_t& field) const;
-    void readExtensions(DemoBlock& block);
+    void readOptionalByte(MessageReader& in, uint32_t bit, uint8_t& field) const;
+    void readHighByte(MessageReader& in, uint32_t bit, uint16_t& field) const;
+    void readExtensions(MessageReader& in);
     uint32_t keptAmmoHighBits() const;
     void deriveActiveWeapon();
 };

@@ -1,11 +1,11 @@
 #include "messages/DamageMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-DamageMessage::DamageMessage(DemoBlock& block) : format(block.protocol) {
-    armour = block.readByte();
-    blood = block.readByte();
-    for (int32_t& coordinate : origin) coordinate = format.readCoord(block);
+DamageMessage::DamageMessage(MessageReader& in) : format(in.format()) {
+    armour = in.readByte();
+    blood = in.readByte();
+    for (int32_t& coordinate : origin) coordinate = in.readCoord();
 }
 
 void DamageMessage::write(MessageBuffer& out) const {

@@ -5,13 +5,13 @@
 #include "messages/MessageClass.h"
 #include "messages/ProtocolFormat.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // The player was hit: armour and blood taken, and where the blow came from.
 class DamageMessage final : public MessageClass<DamageMessage, ServerMessage, 19> {
 public:
-    explicit DamageMessage(DemoBlock& block);
+    explicit DamageMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint8_t armour = 0;

@@ -1,5 +1,5 @@
 #include "messages/EmptyMessage.h"
 
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 
 void EmptyMessage::write(MessageBuffer& out) const { out.writeByte(opcode()); }

@@ -2,13 +2,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Messages that are their opcode alone.
 class EmptyMessage : public ServerMessage {
 public:
-    explicit EmptyMessage(DemoBlock&) {}
+    explicit EmptyMessage(MessageReader&) {}
     void write(MessageBuffer& out) const override;
 };
 

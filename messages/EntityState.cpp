@@ -1,26 +1,26 @@
 #include "messages/EntityState.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/ModelRegistry.h"
 
 namespace {
 constexpr int32_t LARGEST_BYTE_MODEL = 255;
 }  // namespace
 
-void EntityState::read(DemoBlock& block, bool longForm) {
-    format = block.protocol;
-    if (longForm) bits = block.readByte();
-    const int number = (bits & LARGE_MODEL) ? block.readShort() : block.readByte();
+void EntityState::read(MessageReader& in, bool longForm) {
+    format = in.format();
+    if (longForm) bits = in.readByte();
+    const int number = (bits & LARGE_MODEL) ? in.readShort() : in.readByte();
     model = number != 0 ? ModelRegistry::global().remapModel(number) : 0;
-    frame = (bits & LARGE_FRAME) ? block.readShort() : block.readByte();
-    colormap = block.readByte();
-    skin = block.readByte();
+    frame = (bits & LARGE_FRAME) ? in.readShort() : in.readByte();
+    colormap = in.readByte();
+    skin = in.readByte();
     for (int axis = 0; axis < 3; ++axis) {
-        origin[axis] = format.readCoord(block);
-        angles[axis] = format.readAngle(block);
+        origin[axis] = in.readCoord();
+        angles[axis] = in.readAngle();
     }
-    if (bits & HAS_ALPHA) alpha = block.readByte();
-    if (bits & HAS_SCALE) scale = block.readByte();
+    if (bits & HAS_ALPHA) alpha = in.readByte();
+    if (bits & HAS_SCALE) scale = in.readByte();
 }
 
 // A merged position the level's protocol cannot name becomes no model

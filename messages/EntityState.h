@@ -4,7 +4,7 @@
 
 #include "messages/ProtocolFormat.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // The state a baseline or a static entity gives an entity: model, frame,
@@ -17,7 +17,7 @@ struct EntityState {
     static constexpr uint8_t HAS_SCALE = 0x08;
 
     // Reads the state; a model number becomes its merged model position.
-    void read(DemoBlock& block, bool longForm);
+    void read(MessageReader& in, bool longForm);
     // The long form is needed when it was read so, or when the merged model
     // position needs two bytes.
     bool needsLongForm(bool readLongForm) const;

@@ -3,8 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "demo/DemoBlock.h"
-#include "live/FreeCamera.h"
+#include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
 
@@ -17,8 +16,8 @@ constexpr int32_t LARGEST_BYTE_MODEL = 255;
 // Nehahra sends a third transparency float when the first one says so.
 constexpr float THREE_TRANSPARENCY_FLOATS = 2.0f;
 
-void readOptionalByte(DemoBlock& block, bool present, uint8_t& field) {
-    if (present) field = block.readByte();
+void readOptionalByte(MessageReader& in, bool present, uint8_t& field) {
+    if (present) field = in.readByte();
 }
 
 void writeOptionalByte(MessageBuffer& out, bool present, int value) {
@@ -27,30 +26,28 @@ void writeOptionalByte(MessageBuffer& out, bool present, int value) {
 
 }  // namespace
 
-bool EntityUpdateMessage::startPoseTaken = false;
-
-EntityUpdateMessage::EntityUpdateMessage(DemoBlock& block, uint8_t firstByte) : format(block.protocol) {
-    readFlags(block, firstByte);
-    entity = has(ENT_WIDE_ENTITY) ? block.readShort() : block.readByte();
+EntityUpdateMessage::EntityUpdateMessage(MessageReader& in, uint8_t firstByte) : format(in.format()) {
+    readFlags(in, firstByte);
+    entity = has(ENT_WIDE_ENTITY) ? in.readShort() : in.readByte();
     uint8_t modelLow = 0;
-    readOptionalByte(block, has(ENT_MODEL), modelLow);
+    readOptionalByte(in, has(ENT_MODEL), modelLow);
     uint8_t frameLow = 0;
-    readOptionalByte(block, has(ENT_FRAME), frameLow);
+    readOptionalByte(in, has(ENT_FRAME), frameLow);
     frame = frameLow;
-    readOptionalByte(block, has(ENT_COLORMAP), colormap);
-    readOptionalByte(block, has(ENT_SKIN), skin);
-    readOptionalByte(block, has(ENT_EFFECTS), effects);
+    readOptionalByte(in, has(ENT_COLORMAP), colormap);
+    readOptionalByte(in, has(ENT_SKIN), skin);
+    readOptionalByte(in, has(ENT_EFFECTS), effects);
     for (int axis = 0; axis < 3; ++axis) {
-        if (has(AXIS_FLAGS[axis])) origin[axis] = format.readCoord(block);
-        if (has(ANGLE_FLAGS[axis])) angles[axis] = format.readAngle(block);
+        if (has(AXIS_FLAGS[axis])) origin[axis] = in.readCoord();
+        if (has(ANGLE_FLAGS[axis])) angles[axis] = in.readAngle();
     }
-    readExtensions(block);
+    readExtensions(in);
     if (has(ENT_MODEL)) {
         const int number = modelLow | (hasExtended(ENT_MODEL_HIGH) ? modelHigh << 8 : 0);
         model = number != 0 ? ModelRegistry::global().remapModel(number) : 0;
         modelHigh = 0;  // written from the merged position
     }
-    if (!startPoseTaken && entity == PLAYER_ENTITY) takeStartPose();
+    if (entity == PLAYER_ENTITY) reportPose(in);
 }
 
 EntityUpdateMessage::EntityUpdateMessage(int entity, const float position[3], const float angles[3],
@@ -62,28 +59,28 @@ EntityUpdateMessage::EntityUpdateMessage(int entity, const float position[3], co
     }
 }
 
-void EntityUpdateMessage::readFlags(DemoBlock& block, uint8_t firstByte) {
+void EntityUpdateMessage::readFlags(MessageReader& in, uint8_t firstByte) {
     flags = firstByte & ~ENT_MARKER & 0xFF;
-    if (has(ENT_MORE_FLAGS)) flags |= static_cast<uint32_t>(block.readByte()) << 8;
-    if (hasExtended(ENT_EXTEND1)) flags |= static_cast<uint32_t>(block.readByte()) << 16;
-    if (hasExtended(ENT_EXTEND2)) flags |= static_cast<uint32_t>(block.readByte()) << 24;
+    if (has(ENT_MORE_FLAGS)) flags |= static_cast<uint32_t>(in.readByte()) << 8;
+    if (hasExtended(ENT_EXTEND1)) flags |= static_cast<uint32_t>(in.readByte()) << 16;
+    if (hasExtended(ENT_EXTEND2)) flags |= static_cast<uint32_t>(in.readByte()) << 24;
 }
 
 // 666 and 999 send their extra fields after the angles, scale before the
 // high bytes; protocol 15 may carry Nehahra's floats there instead.
-void EntityUpdateMessage::readExtensions(DemoBlock& block) {
+void EntityUpdateMessage::readExtensions(MessageReader& in) {
     if (format.extended()) {
-        readOptionalByte(block, has(ENT_ALPHA), alpha);
-        readOptionalByte(block, has(ENT_SCALE), scale);
-        if (has(ENT_FRAME_HIGH)) frame = static_cast<uint16_t>(frame | block.readByte() << 8);
-        readOptionalByte(block, has(ENT_MODEL_HIGH), modelHigh);
-        readOptionalByte(block, has(ENT_LERP_FINISH), lerpFinish);
+        readOptionalByte(in, has(ENT_ALPHA), alpha);
+        readOptionalByte(in, has(ENT_SCALE), scale);
+        if (has(ENT_FRAME_HIGH)) frame = static_cast<uint16_t>(frame | in.readByte() << 8);
+        readOptionalByte(in, has(ENT_MODEL_HIGH), modelHigh);
+        readOptionalByte(in, has(ENT_LERP_FINISH), lerpFinish);
         return;
     }
     if (!has(ENT_TRANSPARENCY)) return;
-    transparency[0] = block.readLong();
-    transparency[1] = block.readLong();
-    if (transparencyCount() == 3) transparency[2] = block.readLong();
+    transparency[0] = in.readLong();
+    transparency[1] = in.readLong();
+    if (transparencyCount() == 3) transparency[2] = in.readLong();
 }
 
 int EntityUpdateMessage::transparencyCount() const {
@@ -92,13 +89,14 @@ int EntityUpdateMessage::transparencyCount() const {
     return first == THREE_TRANSPARENCY_FLOATS ? 3 : 2;
 }
 
-void EntityUpdateMessage::takeStartPose() const {
-    FreeCamera& camera = FreeCamera::global();
+// Fields absent from the update count as 0.
+void EntityUpdateMessage::reportPose(MessageReader& in) const {
+    float position[3], degrees[3];
     for (int axis = 0; axis < 3; ++axis) {
-        camera.position[axis] = static_cast<float>(format.unitsFromCoord(origin[axis]));
-        camera.angles[axis] = static_cast<float>(format.degreesFromAngle(angles[axis]));
+        position[axis] = static_cast<float>(format.unitsFromCoord(origin[axis]));
+        degrees[axis] = static_cast<float>(format.degreesFromAngle(angles[axis]));
     }
-    startPoseTaken = true;
+    in.reportPlayerPose(position, degrees);
 }
 
 // A merged position the level's protocol cannot name becomes no model

@@ -5,7 +5,7 @@
 #include "messages/ProtocolFormat.h"
 #include "messages/ServerMessage.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // The state of one entity in one frame. It has no opcode: its first byte is
@@ -43,18 +43,15 @@ public:
     static constexpr uint32_t CAMERA_UPDATE_FLAGS =
         ENT_WIDE_ENTITY | ENT_ROLL | ENT_PITCH | ENT_YAW | ENT_Z | ENT_Y | ENT_X | ENT_MORE_FLAGS;
 
-    // Reads the update whose first byte parseMessage has consumed; the first
-    // update of the player also gives the free camera its start pose.
-    EntityUpdateMessage(DemoBlock& block, uint8_t firstByte);
+    // Reads the update whose first byte parseMessage has consumed; an update
+    // of the player reports its pose, of which the demo keeps the first.
+    EntityUpdateMessage(MessageReader& in, uint8_t firstByte);
     // An update placing an entity at a position (world units) with angles
     // (degrees: pitch, yaw, roll), in the given protocol.
     EntityUpdateMessage(int entity, const float position[3], const float angles[3], const ProtocolFormat& format);
 
     void write(MessageBuffer& out) const override;
     MessagePtr clone() const override;
-
-    // Set once the free camera's start pose has been taken, for the rest of the run.
-    static bool startPoseTaken;
 
     uint32_t flags = 0;  // ENT_MARKER is never stored
     uint16_t entity = 0;
@@ -75,11 +72,11 @@ public:
 private:
     bool has(uint32_t flag) const { return (flags & flag) != 0; }
     bool hasExtended(uint32_t flag) const { return format.extended() && has(flag); }
-    void readFlags(DemoBlock& block, uint8_t firstByte);
-    void readModel(DemoBlock& block);
-    void readExtensions(DemoBlock& block);
+    void readFlags(MessageReader& in, uint8_t firstByte);
+    void readModel(MessageReader& in);
+    void readExtensions(MessageReader& in);
     int transparencyCount() const;
     int32_t writtenModel() const;
     uint32_t writtenFlags(int32_t modelPosition) const;
-    void takeStartPose() const;
+    void reportPose(MessageReader& in) const;
 };

@@ -1,10 +1,10 @@
 #include "messages/FinaleMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 #include "messages/SetViewMessage.h"
 
-FinaleMessage::FinaleMessage(DemoBlock& block) : text(block.readString()) { block.intermission = true; }
+FinaleMessage::FinaleMessage(MessageReader& in) : text(in.readString()) { in.reportIntermission(); }
 
 void FinaleMessage::write(MessageBuffer& out) const {
     out.writeByte(opcode());

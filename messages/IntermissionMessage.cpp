@@ -1,10 +1,10 @@
 #include "messages/IntermissionMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 #include "messages/SetViewMessage.h"
 
-IntermissionMessage::IntermissionMessage(DemoBlock& block) { block.intermission = true; }
+IntermissionMessage::IntermissionMessage(MessageReader& in) { in.reportIntermission(); }
 
 void IntermissionMessage::write(MessageBuffer& out) const {
     out.writeByte(opcode());

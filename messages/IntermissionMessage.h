@@ -2,7 +2,7 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // The end-of-level scoreboard. Marks its block as an intermission block and
@@ -10,6 +10,6 @@ class MessageBuffer;
 // level's intermission view through the player entity.
 class IntermissionMessage final : public MessageClass<IntermissionMessage, ServerMessage, 30> {
 public:
-    explicit IntermissionMessage(DemoBlock& block);
+    explicit IntermissionMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 };

@@ -1,11 +1,11 @@
 #include "messages/LocalSoundMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/SoundMessage.h"
 
-LocalSoundMessage::LocalSoundMessage(DemoBlock& block) {
-    flags = block.readByte();
-    sound = (flags & SoundMessage::SOUND_LARGE_SOUND) ? block.readShort() : block.readByte();
+LocalSoundMessage::LocalSoundMessage(MessageReader& in) {
+    flags = in.readByte();
+    sound = (flags & SoundMessage::SOUND_LARGE_SOUND) ? in.readShort() : in.readByte();
 }
 
 void LocalSoundMessage::write(MessageBuffer& out) const {

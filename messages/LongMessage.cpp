@@ -2,17 +2,17 @@
 
 #include <string>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/BlockRefusal.h"
 
-LongMessage::LongMessage(DemoBlock& block) : value(block.readLong()) {}
+LongMessage::LongMessage(MessageReader& in) : value(in.readLong()) {}
 
-VersionMessage::VersionMessage(DemoBlock& block) : MessageClass(block) {
+VersionMessage::VersionMessage(MessageReader& in) : MessageClass(in) {
     const int32_t version = static_cast<int32_t>(value);
     if (!ProtocolFormat::isKnown(version)) {
         throw BlockRefusal(BlockRefusal::Reason::UNSUPPORTED_PROTOCOL, "Unsupported protocol " + std::to_string(version));
     }
-    block.protocol.version = version;
+    in.switchVersion(version);
 }
 
 void LongMessage::write(MessageBuffer& out) const {

@@ -4,13 +4,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Messages of one 32-bit value after the opcode.
 class LongMessage : public ServerMessage {
 public:
-    explicit LongMessage(DemoBlock& block);
+    explicit LongMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint32_t value = 0;
@@ -21,5 +21,5 @@ public:
 class VersionMessage final : public MessageClass<VersionMessage, LongMessage, 4> {
 public:
     // Throws a BlockRefusal for a protocol no client reads.
-    explicit VersionMessage(DemoBlock& block);
+    explicit VersionMessage(MessageReader& in);
 };

@@ -1,12 +1,12 @@
 #include "messages/ParticleMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-ParticleMessage::ParticleMessage(DemoBlock& block) : format(block.protocol) {
-    for (int32_t& coordinate : origin) coordinate = format.readCoord(block);
-    for (uint8_t& component : direction) component = block.readByte();
-    count = block.readByte();
-    colour = block.readByte();
+ParticleMessage::ParticleMessage(MessageReader& in) : format(in.format()) {
+    for (int32_t& coordinate : origin) coordinate = in.readCoord();
+    for (uint8_t& component : direction) component = in.readByte();
+    count = in.readByte();
+    colour = in.readByte();
 }
 
 void ParticleMessage::write(MessageBuffer& out) const {

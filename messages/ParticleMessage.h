@@ -5,13 +5,13 @@
 #include "messages/MessageClass.h"
 #include "messages/ProtocolFormat.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // A burst of particles: origin, direction (three signed bytes), count and colour.
 class ParticleMessage final : public MessageClass<ParticleMessage, ServerMessage, 18> {
 public:
-    explicit ParticleMessage(DemoBlock& block);
+    explicit ParticleMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 #include "messages/lowBitsOfTruncated.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/MessageClass.h"
 
 // Messages of a fixed number of payload bytes after the opcode, copied
@@ -11,8 +11,8 @@
 template <int N>
 class RawMessage : public ServerMessage {
 public:
-    explicit RawMessage(DemoBlock& block) {
-        for (uint8_t& byte : payload) byte = block.readByte();
+    explicit RawMessage(MessageReader& in) {
+        for (uint8_t& byte : payload) byte = in.readByte();
     }
     void write(MessageBuffer& out) const override {
         out.writeByte(opcode());

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/BlockRefusal.h"
 #include "messages/ModelRegistry.h"
 
@@ -17,28 +17,28 @@ std::string hexFlags(uint32_t flags) {
 
 }  // namespace
 
-ServerInfoMessage::ServerInfoMessage(DemoBlock& block) {
-    protocol = static_cast<int32_t>(block.readLong());
+ServerInfoMessage::ServerInfoMessage(MessageReader& in) {
+    protocol = static_cast<int32_t>(in.readLong());
     if (!ProtocolFormat::isKnown(protocol)) {
         throw BlockRefusal(BlockRefusal::Reason::UNSUPPORTED_PROTOCOL,
                            "Unsupported protocol " + std::to_string(protocol));
     }
-    if (protocol == ProtocolFormat::RMQ) protocolFlags = block.readLong();
+    if (protocol == ProtocolFormat::RMQ) protocolFlags = in.readLong();
     if (protocolFlags & ~ProtocolFormat::SUPPORTED_FLAGS) {
         throw BlockRefusal(BlockRefusal::Reason::UNSUPPORTED_PROTOCOL,
                            "Unsupported protocol flags " + hexFlags(protocolFlags));
     }
-    block.protocol = ProtocolFormat{protocol, protocolFlags};
-    maxClients = block.readByte();
-    gameType = block.readByte();
-    levelName = block.readString();
+    in.switchFormat(ProtocolFormat{protocol, protocolFlags});
+    maxClients = in.readByte();
+    gameType = in.readByte();
+    levelName = in.readString();
     ModelRegistry& registry = ModelRegistry::global();
     for (int number = 1;; ++number) {
-        const std::string name = block.readString();
+        const std::string name = in.readString();
         if (name.empty()) break;
         registry.registerModel(number, name);
     }
-    for (std::string name = block.readString(); !name.empty(); name = block.readString()) {
+    for (std::string name = in.readString(); !name.empty(); name = in.readString()) {
         soundNames.push_back(name);
     }
 }

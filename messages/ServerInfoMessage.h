@@ -6,7 +6,7 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // The level's sign-on header: protocol (and, for 999, its flags), level
@@ -17,7 +17,7 @@ class MessageBuffer;
 class ServerInfoMessage final : public MessageClass<ServerInfoMessage, ServerMessage, 11> {
 public:
     // Throws a BlockRefusal for a protocol, or 999 flags, no client reads.
-    explicit ServerInfoMessage(DemoBlock& block);
+    explicit ServerInfoMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     int32_t protocol = 0;

@@ -1,9 +1,9 @@
 #include "messages/SetAngleMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-SetAngleMessage::SetAngleMessage(DemoBlock& block) : format(block.protocol) {
-    for (int32_t& angle : angles) angle = format.readAngle(block);
+SetAngleMessage::SetAngleMessage(MessageReader& in) : format(in.format()) {
+    for (int32_t& angle : angles) angle = in.readAngle();
 }
 
 SetAngleMessage::SetAngleMessage(float pitch, float yaw, float roll, const ProtocolFormat& format)

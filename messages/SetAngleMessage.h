@@ -5,14 +5,14 @@
 #include "messages/MessageClass.h"
 #include "messages/ProtocolFormat.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Turns the client's view to the given angles. The demo's own are dropped when
 // read; the live frame builds one from the camera's angles.
 class SetAngleMessage final : public MessageClass<SetAngleMessage, ServerMessage, 10> {
 public:
-    explicit SetAngleMessage(DemoBlock& block);
+    explicit SetAngleMessage(MessageReader& in);
     // Angles in degrees, in the given protocol; byte angles are scaled by
     // 255/360 (not the 256/360 of entity updates), as the client expects
     // of this message.

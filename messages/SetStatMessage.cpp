@@ -1,10 +1,10 @@
 #include "messages/SetStatMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-SetStatMessage::SetStatMessage(DemoBlock& block) {
-    index = block.readByte();
-    value = block.readLong();
+SetStatMessage::SetStatMessage(MessageReader& in) {
+    index = in.readByte();
+    value = in.readLong();
 }
 
 void SetStatMessage::write(MessageBuffer& out) const {

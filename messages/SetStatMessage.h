@@ -4,13 +4,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // One player statistic (health, ammunition, …) set to a value.
 class SetStatMessage final : public MessageClass<SetStatMessage, ServerMessage, 3> {
 public:
-    explicit SetStatMessage(DemoBlock& block);
+    explicit SetStatMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint8_t index = 0;

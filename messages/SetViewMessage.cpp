@@ -1,9 +1,9 @@
 #include "messages/SetViewMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 
-SetViewMessage::SetViewMessage(DemoBlock& block) : viewEntity(block.readShort()), parsedEntity(viewEntity) {}
+SetViewMessage::SetViewMessage(MessageReader& in) : viewEntity(in.readShort()), parsedEntity(viewEntity) {}
 
 void SetViewMessage::write(MessageBuffer& out) const {
     const MessageWriteState& state = MessageWriteState::global();

@@ -4,14 +4,14 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Names the entity the client looks from. Written, it names the camera (or
 // the player once the camera is released), never the demo's own view entity.
 class SetViewMessage final : public MessageClass<SetViewMessage, ServerMessage, 5> {
 public:
-    explicit SetViewMessage(DemoBlock& block);
+    explicit SetViewMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
     // The bytes of a view message for the given entity.
     static void writeView(MessageBuffer& out, int entity);

@@ -1,8 +1,8 @@
 #include "messages/ShortMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-ShortMessage::ShortMessage(DemoBlock& block) : value(block.readShort()) {}
+ShortMessage::ShortMessage(MessageReader& in) : value(in.readShort()) {}
 
 void ShortMessage::write(MessageBuffer& out) const {
     out.writeByte(opcode());

@@ -4,13 +4,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Messages of one 16-bit value after the opcode.
 class ShortMessage : public ServerMessage {
 public:
-    explicit ShortMessage(DemoBlock& block);
+    explicit ShortMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint16_t value = 0;

@@ -1,11 +1,11 @@
 #include "messages/SignOnNumMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/BaselineMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/SetViewMessage.h"
 
-SignOnNumMessage::SignOnNumMessage(DemoBlock& block) : stage(block.readByte()), format(block.protocol) {}
+SignOnNumMessage::SignOnNumMessage(MessageReader& in) : stage(in.readByte()), format(in.format()) {}
 
 void SignOnNumMessage::write(MessageBuffer& out) const {
     const int camera = MessageWriteState::global().cameraEntity;

@@ -5,7 +5,7 @@
 #include "messages/MessageClass.h"
 #include "messages/ProtocolFormat.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Tells the client which sign-on stage has been reached. Each stage written
@@ -13,7 +13,7 @@ class MessageBuffer;
 // the client looks through the camera from the start.
 class SignOnNumMessage final : public MessageClass<SignOnNumMessage, ServerMessage, 25> {
 public:
-    explicit SignOnNumMessage(DemoBlock& block);
+    explicit SignOnNumMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint8_t stage = 0;

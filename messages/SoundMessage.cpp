@@ -1,15 +1,15 @@
 #include "messages/SoundMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-SoundMessage::SoundMessage(DemoBlock& block) : format(block.protocol) {
-    flags = block.readByte();
-    if (flags & SOUND_VOLUME) volume = block.readByte();
-    if (flags & SOUND_ATTENUATION) attenuation = block.readByte();
-    entityChannel = block.readShort();
-    if (flags & SOUND_LARGE_ENTITY) channel = block.readByte();
-    sound = (flags & SOUND_LARGE_SOUND) ? block.readShort() : block.readByte();
-    for (int32_t& coordinate : origin) coordinate = format.readCoord(block);
+SoundMessage::SoundMessage(MessageReader& in) : format(in.format()) {
+    flags = in.readByte();
+    if (flags & SOUND_VOLUME) volume = in.readByte();
+    if (flags & SOUND_ATTENUATION) attenuation = in.readByte();
+    entityChannel = in.readShort();
+    if (flags & SOUND_LARGE_ENTITY) channel = in.readByte();
+    sound = (flags & SOUND_LARGE_SOUND) ? in.readShort() : in.readByte();
+    for (int32_t& coordinate : origin) coordinate = in.readCoord();
 }
 
 void SoundMessage::write(MessageBuffer& out) const {

@@ -5,7 +5,7 @@
 #include "messages/MessageClass.h"
 #include "messages/ProtocolFormat.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // A sound started at an entity; volume and attenuation are on the wire only
@@ -22,7 +22,7 @@ public:
     static constexpr uint8_t DEFAULT_VOLUME = 255;
     static constexpr uint8_t DEFAULT_ATTENUATION = 64;
 
-    explicit SoundMessage(DemoBlock& block);
+    explicit SoundMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint8_t flags = 0;  // bits other than the four above are kept as read

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-StaticEntityMessage::StaticEntityMessage(DemoBlock& block, uint8_t opcode) : readOpcode(opcode) {
-    state.read(block, opcode == LONG_OPCODE_BYTE);
+StaticEntityMessage::StaticEntityMessage(MessageReader& in, uint8_t opcode) : readOpcode(opcode) {
+    state.read(in, opcode == LONG_OPCODE_BYTE);
 }
 
 void StaticEntityMessage::write(MessageBuffer& out) const {

@@ -5,7 +5,7 @@
 #include "messages/EntityState.h"
 #include "messages/ServerMessage.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // A fixed decoration of the level (torches, flames): opcode 20, or 43 with
@@ -17,7 +17,7 @@ public:
     static constexpr uint8_t LONG_OPCODE_BYTE = 43;
 
     // Reads the static entity whose opcode parseMessage has consumed.
-    StaticEntityMessage(DemoBlock& block, uint8_t opcode);
+    StaticEntityMessage(MessageReader& in, uint8_t opcode);
     void write(MessageBuffer& out) const override;
     uint8_t opcode() const override { return readOpcode; }
     MessagePtr clone() const override;

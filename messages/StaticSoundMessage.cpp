@@ -2,14 +2,14 @@
 
 #include <memory>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-StaticSoundMessage::StaticSoundMessage(DemoBlock& block, uint8_t opcode)
-    : format(block.protocol), readOpcode(opcode) {
-    for (int32_t& coordinate : origin) coordinate = format.readCoord(block);
-    sound = opcode == LONG_OPCODE_BYTE ? block.readShort() : block.readByte();
-    volume = block.readByte();
-    attenuation = block.readByte();
+StaticSoundMessage::StaticSoundMessage(MessageReader& in, uint8_t opcode)
+    : format(in.format()), readOpcode(opcode) {
+    for (int32_t& coordinate : origin) coordinate = in.readCoord();
+    sound = opcode == LONG_OPCODE_BYTE ? in.readShort() : in.readByte();
+    volume = in.readByte();
+    attenuation = in.readByte();
 }
 
 void StaticSoundMessage::write(MessageBuffer& out) const {

@@ -5,7 +5,7 @@
 #include "messages/ProtocolFormat.h"
 #include "messages/ServerMessage.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // A sound that plays for the whole level at a place: opcode 29, or 44 with a
@@ -17,7 +17,7 @@ public:
     static constexpr uint8_t LONG_OPCODE_BYTE = 44;
 
     // Reads the static sound whose opcode parseMessage has consumed.
-    StaticSoundMessage(DemoBlock& block, uint8_t opcode);
+    StaticSoundMessage(MessageReader& in, uint8_t opcode);
     void write(MessageBuffer& out) const override;
     uint8_t opcode() const override { return readOpcode; }
     MessagePtr clone() const override;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/BlockRefusal.h"
 
 namespace {
@@ -13,16 +13,16 @@ constexpr uint8_t EXPLOSION_2 = 12;
 constexpr uint8_t BEAM = 13;
 }  // namespace
 
-TempEntityMessage::TempEntityMessage(DemoBlock& block) : format(block.protocol) {
-    type = block.readByte();
+TempEntityMessage::TempEntityMessage(MessageReader& in) : format(in.format()) {
+    type = in.readByte();
     // A client stops the whole game at a type it does not know.
     if (type > BEAM) {
         throw BlockRefusal(BlockRefusal::Reason::UNKNOWN_MESSAGE, "Unknown temp entity " + std::to_string(type));
     }
-    if (isBeam()) entity = block.readShort();
-    for (int i = 0; i < coordinateCount(); ++i) coordinates[i] = format.readCoord(block);
+    if (isBeam()) entity = in.readShort();
+    for (int i = 0; i < coordinateCount(); ++i) coordinates[i] = in.readCoord();
     if (isColouredExplosion()) {
-        for (uint8_t& colour : colours) colour = block.readByte();
+        for (uint8_t& colour : colours) colour = in.readByte();
     }
 }
 

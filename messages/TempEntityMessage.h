@@ -5,7 +5,7 @@
 #include "messages/MessageClass.h"
 #include "messages/ProtocolFormat.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // A temporary effect: a point effect at one position, a coloured explosion,
@@ -13,7 +13,7 @@ class MessageBuffer;
 class TempEntityMessage final : public MessageClass<TempEntityMessage, ServerMessage, 23> {
 public:
     // Throws a BlockRefusal for a type no client reads.
-    explicit TempEntityMessage(DemoBlock& block);
+    explicit TempEntityMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
     // The lightning beams and the grappling beam carry an entity and two positions.
     bool isBeam() const;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-TextMessage::TextMessage(DemoBlock& block) : text(block.readString()) {}
+TextMessage::TextMessage(MessageReader& in) : text(in.readString()) {}
 
 TextMessage::TextMessage(std::string text) : text(std::move(text)) {}
 

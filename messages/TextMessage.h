@@ -4,13 +4,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Messages of one NUL-terminated text after the opcode.
 class TextMessage : public ServerMessage {
 public:
-    explicit TextMessage(DemoBlock& block);
+    explicit TextMessage(MessageReader& in);
     explicit TextMessage(std::string text);
     void write(MessageBuffer& out) const override;
 

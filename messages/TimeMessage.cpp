@@ -2,12 +2,12 @@
 
 #include <ace/OS_NS_sys_time.h>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 
 TimeMessage::LiveClock TimeMessage::liveClock;
 
-TimeMessage::TimeMessage(DemoBlock& block) : serverTime(block.readFloat()) { block.time = serverTime; }
+TimeMessage::TimeMessage(MessageReader& in) : serverTime(in.readFloat()) { in.reportTime(serverTime); }
 
 void TimeMessage::write(MessageBuffer& out) const {
     out.writeByte(opcode());

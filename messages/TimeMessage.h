@@ -4,7 +4,7 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // The server time of a frame. Parsing stamps the block with it. Output demos
@@ -23,7 +23,7 @@ public:
         WallClock readWallClock = &systemTime;  // tests substitute their own readings
     };
 
-    explicit TimeMessage(DemoBlock& block);
+    explicit TimeMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     // Advances the live clock by the whole milliseconds since the previous

@@ -1,10 +1,10 @@
 #include "messages/TwoByteMessage.h"
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 
-TwoByteMessage::TwoByteMessage(DemoBlock& block) {
-    first = block.readByte();
-    second = block.readByte();
+TwoByteMessage::TwoByteMessage(MessageReader& in) {
+    first = in.readByte();
+    second = in.readByte();
 }
 
 void TwoByteMessage::write(MessageBuffer& out) const {

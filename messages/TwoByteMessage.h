@@ -4,13 +4,13 @@
 
 #include "messages/MessageClass.h"
 
-class DemoBlock;
+class MessageReader;
 class MessageBuffer;
 
 // Messages of two bytes after the opcode.
 class TwoByteMessage : public ServerMessage {
 public:
-    explicit TwoByteMessage(DemoBlock& block);
+    explicit TwoByteMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
 
     uint8_t first = 0;

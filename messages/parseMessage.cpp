@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "demo/DemoBlock.h"
+#include "messages/MessageReader.h"
 #include "messages/BaselineMessage.h"
 #include "messages/BlockRefusal.h"
 #include "messages/ByteMessage.h"
@@ -39,27 +39,27 @@ namespace {
 
 constexpr uint8_t FIRST_ENTITY_UPDATE = 0x80;
 
-using Parser = MessagePtr (*)(DemoBlock&, uint8_t opcode);
+using Parser = MessagePtr (*)(MessageReader&, uint8_t opcode);
 
 template <class Message>
-MessagePtr parse(DemoBlock& block, uint8_t) {
-    return std::make_unique<Message>(block);
+MessagePtr parse(MessageReader& in, uint8_t) {
+    return std::make_unique<Message>(in);
 }
 
 // For the messages that have a short and a long form.
 template <class Message>
-MessagePtr parseForm(DemoBlock& block, uint8_t opcode) {
-    return std::make_unique<Message>(block, opcode);
+MessagePtr parseForm(MessageReader& in, uint8_t opcode) {
+    return std::make_unique<Message>(in, opcode);
 }
 
 // The demo's own view angles would fight the camera's: they are read past and dropped.
-MessagePtr dropSetAngle(DemoBlock& block, uint8_t) {
-    SetAngleMessage{block};
+MessagePtr dropSetAngle(MessageReader& in, uint8_t) {
+    SetAngleMessage{in};
     return nullptr;
 }
 
 // Every client stops at these bytes, so nothing after them can be trusted.
-MessagePtr refuse(DemoBlock&, uint8_t opcode) {
+MessagePtr refuse(MessageReader&, uint8_t opcode) {
     throw BlockRefusal(BlockRefusal::Reason::UNKNOWN_MESSAGE, "Unknown message " + std::to_string(opcode));
 }
 
@@ -119,9 +119,9 @@ constexpr Parser PARSERS[] = {
 
 }  // namespace
 
-MessagePtr parseMessage(DemoBlock& block) {
-    const uint8_t opcode = block.readByte();
-    if (opcode >= FIRST_ENTITY_UPDATE) return std::make_unique<EntityUpdateMessage>(block, opcode);
-    if (opcode >= std::size(PARSERS)) return refuse(block, opcode);
-    return PARSERS[opcode](block, opcode);
+MessagePtr parseMessage(MessageReader& in) {
+    const uint8_t opcode = in.readByte();
+    if (opcode >= FIRST_ENTITY_UPDATE) return std::make_unique<EntityUpdateMessage>(in, opcode);
+    if (opcode >= std::size(PARSERS)) return refuse(in, opcode);
+    return PARSERS[opcode](in, opcode);
 }

@@ -2,10 +2,10 @@
 
 #include "messages/ServerMessage.h"
 
-class DemoBlock;
+class MessageReader;
 
 // Reads one message at the block's cursor, in the block's current protocol,
 // and returns it, or nothing for a message that is dropped on reading
 // (set-angle). Always consumes at least the opcode byte, so a parse loop over
 // a block ends. Throws a BlockRefusal for bytes no client reads.
-MessagePtr parseMessage(DemoBlock& block);
+MessagePtr parseMessage(MessageReader& in);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 #include "net/ClientLink.h"
 
 namespace {

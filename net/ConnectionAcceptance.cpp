@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Console.h"
-#include "demo/TextError.h"
+#include "base/Console.h"
+#include "base/TextError.h"
 #include "net/ClientLink.h"
 #include "net/ControlRequest.h"
 #include "net/LocalInterfaces.h"

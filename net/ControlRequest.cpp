@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 #include "net/ClientLink.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <ace/OS_NS_sys_time.h>
 
 #include "demo/Demo.h"
-#include "demo/MessageBuffer.h"
-#include "demo/TextError.h"
+#include "base/MessageBuffer.h"
+#include "base/TextError.h"
 #include "net/ClientDatagram.h"
 #include "net/ClientLink.h"
 

@@ -105,7 +105,7 @@ TEST_P(CameraInTheRealClient, ScreenshotsShowTheScriptsViews) {
         CoutCapture quiet;
         ASSERT_TRUE(demo.load(input));
     }
-    const FreeCamera start = FreeCamera::global();
+    const PlayerPose start = demo.playerStart;
     const float first = demo.startTime();
     const float cut = first + 4.6f;
     const float last = demo.endTime();

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "demo/BinaryFile.h"
+#include "base/BinaryFile.h"
 #include "demo/Demo.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"

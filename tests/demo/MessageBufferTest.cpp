@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "demo/BinaryFile.h"
+#include "base/BinaryFile.h"
 #include "demo/Demo.h"
 #include "support/CoutCapture.h"
 #include "support/ProcessState.h"

@@ -2,7 +2,7 @@
 
 #include <ace/INET_Addr.h>
 
-#include "demo/BinaryFile.h"
+#include "base/BinaryFile.h"
 #include "support/CoutCapture.h"
 #include "support/SyntheticDemo.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "EditorFixtures.h"
-#include "demo/TextError.h"
+#include "base/TextError.h"
 #include "live/StopSignal.h"
 #include "support/ClientWire.h"
 #include "support/UdpPeer.h"

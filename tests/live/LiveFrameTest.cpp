@@ -4,7 +4,7 @@
 #include <string>
 
 #include "EditorFixtures.h"
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 #include "live/FreeCamera.h"
 #include "support/UdpPeer.h"
 #include "support/ProcessState.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MessageBytes.h"
-#include "messages/CameraEntityChoice.h"
+#include "demo/CameraEntityChoice.h"
 #include "messages/MessageWriteState.h"
 #include "support/ProcessState.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MessageBytes.h"
-#include "live/FreeCamera.h"
+#include "messages/MessageReader.h"
 #include "messages/EntityUpdateMessage.h"
 #include "support/ProcessState.h"
 #include "support/SyntheticDemo.h"
@@ -91,8 +91,10 @@ protected:
 TEST_P(EntityUpdateParseTest, ReadsTheFlaggedFieldsAndWritesThemBack) {
     const ParseCase& c = GetParam();
     if (!c.before.empty()) parsedBlock(c.before);
-    DemoBlock rest = unparsedBlock(c.rest, c.format);
-    const EntityUpdateMessage update(rest, c.firstByte);
+    DemoBlock rest = unparsedBlock(c.rest);
+    ParseState state{c.format, {}};
+    MessageReader reader(rest, state);
+    const EntityUpdateMessage update(reader, c.firstByte);
     EXPECT_EQ(update.flags, c.flags);
     EXPECT_EQ(update.entity, c.entity);
     EXPECT_EQ(update.model, c.model);
@@ -148,27 +150,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, CameraUpdateTest, ::testing::ValuesIn(CAMERA_CAS
 TEST(EntityUpdateStartPose, TakenFromTheFirstUpdateOfThePlayerOnly) {
     resetProcessState();
     // Entity 2 at x 8; entity 1 with all coordinates and angles; entity 1 again elsewhere.
-    parsedBlock(
-        "82 02 40 00 "
-        "9F 03 01 D4 FE 40 10 00 80 20 00 FF "
-        "9F 03 01 00 01 01 00 01 01 00 01 01");
-    const FreeCamera& camera = FreeCamera::global();
-    EXPECT_EQ(camera.position[0], -37.5f);
-    EXPECT_EQ(camera.position[1], 2.0f);
-    EXPECT_EQ(camera.position[2], 4.0f);
-    EXPECT_EQ(camera.angles[0], 90.0f);
-    EXPECT_EQ(camera.angles[1], 180.0f);
-    EXPECT_EQ(camera.angles[2], 358.59375f);
-    EXPECT_TRUE(EntityUpdateMessage::startPoseTaken);
+    ParseState state;
+    parsedBlock("82 02 40 00 9F 03 01 D4 FE 40 10 00 80 20 00 FF", state);
+    parsedBlock("9F 03 01 00 01 01 00 01 01 00 01 01", state);
+    const PlayerPose& start = state.playerStart;
+    EXPECT_TRUE(start.taken);
+    EXPECT_EQ(std::vector<float>(start.position, start.position + 3), (std::vector<float>{-37.5f, 2.0f, 4.0f}));
+    EXPECT_EQ(std::vector<float>(start.angles, start.angles + 3), (std::vector<float>{90.0f, 180.0f, 358.59375f}));
 }
 
 TEST(EntityUpdateStartPose, FieldsMissingFromThatUpdateCountAsZero) {
     resetProcessState();
-    FreeCamera::global().position[1] = 7;
-    FreeCamera::global().angles[1] = 7;
-    parsedBlock("82 01 10 00 9F 03 01 08 00 40 08 00 40 08 00 40");
-    const FreeCamera& camera = FreeCamera::global();
-    EXPECT_EQ(camera.position[0], 2.0f);
-    for (int axis = 1; axis < 3; ++axis) EXPECT_EQ(camera.position[axis], 0.0f);
-    for (float angle : camera.angles) EXPECT_EQ(angle, 0.0f);
+    ParseState state;
+    parsedBlock("82 01 10 00 9F 03 01 08 00 40 08 00 40 08 00 40", state);
+    EXPECT_EQ(std::vector<float>(state.playerStart.position, state.playerStart.position + 3),
+              (std::vector<float>{2.0f, 0, 0}));
+    EXPECT_EQ(std::vector<float>(state.playerStart.angles, state.playerStart.angles + 3),
+              (std::vector<float>{0, 0, 0}));
+}
+
+// Under 999 with int32 coordinates and short angles the pose is read at their precision.
+TEST(EntityUpdateStartPose, ReadInTheProtocolsSizes) {
+    resetProcessState();
+    ParseState state{{ProtocolFormat::RMQ, 0x82}, {}};
+    parsedBlock("DF 01 01 0E 5F D5 FF FF 5A 04 1A 77 00 00 FD D4 35 F4 FF FF", state);
+    const PlayerPose& start = state.playerStart;
+    EXPECT_EQ(std::vector<float>(start.position, start.position + 3),
+              (std::vector<float>{-682.0625f, 1905.625f, -188.6875f}));
+    EXPECT_FLOAT_EQ(start.angles[0], 1114 * 360.0f / 65536);
+    EXPECT_FLOAT_EQ(start.angles[1], 54525 * 360.0f / 65536);
+    EXPECT_EQ(start.angles[2], 0.0f);
 }

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <typeinfo>
 
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 #include "messages/ServerMessage.h"
 
 namespace {
@@ -46,6 +46,11 @@ DemoBlock parsedBlock(const Bytes& bytes, const ProtocolFormat& format) {
 
 DemoBlock parsedBlock(const std::string& hex, const ProtocolFormat& format) {
     return parsedBlock(hexBytes(hex), format);
+}
+
+DemoBlock parsedBlock(const std::string& hex, ParseState& state) {
+    const Bytes bytes = hexBytes(hex);
+    return DemoBlock(bytes.data(), static_cast<int32_t>(bytes.size()), NO_ANGLES, state);
 }
 
 DemoBlock unparsedBlock(const std::string& hex, const ProtocolFormat& format) {

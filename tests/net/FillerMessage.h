@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 #include "messages/ServerMessage.h"
 
 // A message of a chosen size whose bytes tell their position, so a block can

@@ -4,8 +4,8 @@
 #include "LinkOverUdp.h"
 #include "TestLink.h"
 #include "demo/Demo.h"
-#include "demo/MessageBuffer.h"
-#include "demo/TextError.h"
+#include "base/MessageBuffer.h"
+#include "base/TextError.h"
 
 SignOnPlayer::SignOnPlayer(const UdpPeer& client, const std::string& serverAddress, uint16_t dataPort)
     : client(client), serverAddress(serverAddress), dataPort(dataPort) {}

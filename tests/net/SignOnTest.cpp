@@ -11,7 +11,7 @@
 #include "TestBlocks.h"
 #include "TestLink.h"
 #include "demo/Demo.h"
-#include "demo/TextError.h"
+#include "base/TextError.h"
 
 namespace {
 

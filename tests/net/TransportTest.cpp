@@ -11,8 +11,8 @@
 #include "TestBlocks.h"
 #include "TestLink.h"
 #include "demo/Demo.h"
-#include "demo/MessageBuffer.h"
-#include "demo/TextError.h"
+#include "base/MessageBuffer.h"
+#include "base/TextError.h"
 
 namespace {
 

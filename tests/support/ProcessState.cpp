@@ -3,7 +3,6 @@
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
 #include "live/StopSignal.h"
-#include "messages/EntityUpdateMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
 #include "messages/TimeMessage.h"
@@ -14,7 +13,6 @@ void resetProcessState() {
     MessageWriteState::global().reset();
     FreeCamera::global().reset();
     TimeMessage::liveClock = TimeMessage::LiveClock();
-    EntityUpdateMessage::startPoseTaken = false;
     CameraPathState::global() = CameraPathState();
     FlightClock::global().reset();
     StopSignal::reset();

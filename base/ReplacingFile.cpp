@@ -1,4 +1,4 @@
-#include "demo/ReplacingFile.h"
+#include "base/ReplacingFile.h"
 
 #include <cstdlib>
 #include <sys/stat.h>

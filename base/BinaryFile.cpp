@@ -1,4 +1,4 @@
-#include "demo/BinaryFile.h"
+#include "base/BinaryFile.h"
 
 BinaryFile::~BinaryFile() {
     if (file) std::fclose(file);

@@ -1,4 +1,4 @@
-#include "messages/CameraEntityChoice.h"
+#include "demo/CameraEntityChoice.h"
 
 #include <algorithm>
 #include <bitset>

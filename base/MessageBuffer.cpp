@@ -1,4 +1,4 @@
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 
 #include <algorithm>
 #include <cstring>
