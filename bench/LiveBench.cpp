@@ -14,7 +14,7 @@
 #include <ace/SOCK_Dgram.h>
 
 #include "demo/Demo.h"
-#include "demo/TextError.h"
+#include "base/TextError.h"
 #include "live/LiveEditor.h"
 #include "net/ClientDatagram.h"
 #include "script/CameraScript.h"

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "demo/BinaryFile.h"
+#include "base/BinaryFile.h"
 #include "demo/Demo.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/QuietConsole.h"

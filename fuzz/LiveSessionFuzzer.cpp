@@ -11,9 +11,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "demo/BinaryFile.h"
+#include "base/BinaryFile.h"
 #include "demo/Demo.h"
-#include "demo/MessageBuffer.h"
+#include "base/MessageBuffer.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/QuietConsole.h"
 #include "fuzz/StartFormats.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "demo/ReplacingFile.h"
+#include "base/ReplacingFile.h"
 #include "script/ClassicLocaleScope.h"
 
 namespace {
