@@ -7,36 +7,30 @@ MessageBuffer::MessageBuffer(int32_t capacity)
     : capacity(std::max<int32_t>(capacity, 0)), storage(static_cast<size_t>(this->capacity), 0) {}
 
 uint16_t MessageBuffer::readShort(bool networkOrder) {
-    const uint16_t first = readByte();
-    const uint16_t second = readByte();
-    return networkOrder ? static_cast<uint16_t>(first << 8 | second)
-                        : static_cast<uint16_t>(second << 8 | first);
+    ByteCursor reader = readerAtCursor();
+    const uint16_t value = reader.readShort(networkOrder);
+    cursor = reader.position();
+    return value;
 }
 
 uint32_t MessageBuffer::readLong(bool networkOrder) {
-    const uint32_t low = readShort(false);
-    const uint32_t high = readShort(false);
-    const uint32_t value = high << 16 | low;
-    if (!networkOrder) return value;
-    return (value & 0xFFu) << 24 | (value & 0xFF00u) << 8 | (value >> 8 & 0xFF00u) | value >> 24;
+    ByteCursor reader = readerAtCursor();
+    const uint32_t value = reader.readLong(networkOrder);
+    cursor = reader.position();
+    return value;
 }
 
 float MessageBuffer::readFloat() {
-    const uint32_t bits = readLong(false);
-    float value;
-    std::memcpy(&value, &bits, sizeof value);
+    ByteCursor reader = readerAtCursor();
+    const float value = reader.readFloat();
+    cursor = reader.position();
     return value;
 }
 
 std::string MessageBuffer::readString() {
-    std::string text;
-    while (cursor < capacity) {
-        const uint8_t byte = readByte();
-        if (byte == 0) return text;
-        text.push_back(static_cast<char>(byte));
-    }
-    // No terminator before the end of the storage: the end counts as one.
-    cursor = capacity + 1;
+    ByteCursor reader = readerAtCursor();
+    std::string text = reader.readString();
+    cursor = reader.position();
     return text;
 }
 

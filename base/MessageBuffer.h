@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteCursor.h"
+
 // A fixed-capacity, zero-filled byte array with one cursor and the primitive
 // encodings of the Quake protocol. Message contents are little-endian; the
 // datagram headers use the networkOrder flag of the 16- and 32-bit primitives.
@@ -21,9 +23,9 @@ public:
     MessageBuffer& operator=(MessageBuffer&&) = default;
 
     uint8_t readByte() {
-        uint8_t value = 0;
-        if (cursor >= 0 && cursor < capacity) value = storage[static_cast<size_t>(cursor)];
-        if (cursor <= capacity) ++cursor;  // past the end the cursor stops one beyond the storage
+        ByteCursor reader = readerAtCursor();
+        const uint8_t value = reader.readByte();
+        cursor = reader.position();
         return value;
     }
     uint16_t readShort(bool networkOrder = false);
@@ -56,6 +58,8 @@ public:
     void clear();
     // Number of unread bytes between the cursor and the length.
     int32_t remaining() const { return cursor < length ? length - cursor : 0; }
+    // A reader over the first `length` bytes, from the start.
+    ByteCursor reader() const { return ByteCursor(storage.data(), length); }
 
     int32_t cursor = 0;
     int32_t capacity = 0;
@@ -64,6 +68,8 @@ public:
     std::vector<uint8_t> storage;
 
 private:
+    // The buffer's own reads see the whole storage, from its cursor.
+    ByteCursor readerAtCursor() const { return ByteCursor(storage.data(), capacity, cursor); }
     bool fits(int32_t count) const { return cursor >= 0 && count <= capacity - cursor; }
     void advanceWrite(int32_t count) {
         cursor += count;

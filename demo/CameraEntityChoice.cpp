@@ -12,30 +12,21 @@
 
 namespace {
 
-constexpr int LARGEST_WIRE_ENTITY = 0xFFFF;  // entity numbers travel in 16-bit fields
 // Today's clients keep 8192 entities by default; a camera past them would
 // end playback.
 constexpr int LARGEST_CLIENT_ENTITY = 8191;
 
-// The entity numbers of a demo, as far as the choice needs them.
-struct EntityCensus {
-    bool usesCameraEntity = false;
-    int largestEntity = 0;
-    int largestHighView = -1;  // largest view entity >= CAMERA_ENTITY, -1 for none
-    std::bitset<LARGEST_WIRE_ENTITY + 1> used;
+}  // namespace
 
-    void countEntity(int entity) {
-        usesCameraEntity = usesCameraEntity || entity == CAMERA_ENTITY;
-        largestEntity = std::max(largestEntity, entity);
-        used.set(static_cast<size_t>(entity));
-    }
-    void count(const ServerMessage& message);
-    int firstUnused() const;
-};
+void EntityCensus::countEntity(int entity) {
+    usesCameraEntity = usesCameraEntity || entity == CAMERA_ENTITY;
+    largestEntity = std::max(largestEntity, entity);
+    used.set(static_cast<size_t>(entity));
+}
 
 // The three classes are final, so comparing exact types finds them; it is
 // much cheaper than a cast search over every message of a demo.
-void EntityCensus::count(const ServerMessage& message) {
+void EntityCensus::visit(const ServerMessage& message) {
     const std::type_info& type = typeid(message);
     if (type == typeid(EntityUpdateMessage)) {
         countEntity(static_cast<const EntityUpdateMessage&>(message).entity);
@@ -61,14 +52,14 @@ int EntityCensus::firstUnused() const {
     return CAMERA_ENTITY;
 }
 
-}  // namespace
+int EntityCensus::cameraEntity() const {
+    if (largestHighView >= 0) return largestHighView;
+    if (!usesCameraEntity) return CAMERA_ENTITY;
+    return largestEntity < LARGEST_CLIENT_ENTITY ? largestEntity + 1 : firstUnused();
+}
 
 int chooseCameraEntity(const std::vector<DemoBlock>& blocks) {
     EntityCensus census;
-    for (const DemoBlock& block : blocks) {
-        for (const MessagePtr& message : block.messages) census.count(*message);
-    }
-    if (census.largestHighView >= 0) return census.largestHighView;
-    if (!census.usesCameraEntity) return CAMERA_ENTITY;
-    return census.largestEntity < LARGEST_CLIENT_ENTITY ? census.largestEntity + 1 : census.firstUnused();
+    for (const DemoBlock& block : blocks) block.visitMessages(census);
+    return census.cameraEntity();
 }

@@ -22,12 +22,7 @@ bool skipHeader(BinaryFile& file) {
     return false;
 }
 
-bool holdsServerInfo(const DemoBlock& block) {
-    for (const MessagePtr& message : block.messages) {
-        if (message->opcode() == ServerInfoMessage::OPCODE_BYTE) return true;
-    }
-    return false;
-}
+bool holdsServerInfo(const DemoBlock& block) { return block.holdsServerInfo; }
 
 }  // namespace
 
@@ -47,7 +42,7 @@ bool Demo::load(BinaryFile& file) {
     }
     printLine("Loaded total of " + std::to_string(blocks.size()) + " blocks.");
     placeBounds();
-    MessageWriteState::global().cameraEntity = chooseCameraEntity(blocks);
+    MessageWriteState::global().cameraEntity = census.cameraEntity();
     return blocks.size() > 3 && !refusedLevel;
 }
 
@@ -64,7 +59,7 @@ bool Demo::readBlocks(BinaryFile& file) {
 
 bool Demo::readUntilFailure(BinaryFile& file, ParseState& state) {
     try {
-        for (;;) blocks.emplace_back(file, state);
+        for (;;) blocks.emplace_back(file, state, &census);
     } catch (const BlockRefusal& refusal) {
         if (refusal.reason == BlockRefusal::Reason::UNKNOWN_MESSAGE) {
             printLine(std::string(refusal.what()) + " in block " + std::to_string(blocks.size()));
@@ -80,12 +75,11 @@ bool Demo::readUntilFailure(BinaryFile& file, ParseState& state) {
     return true;
 }
 
-bool Demo::save(const std::string& path) {
+bool Demo::save(const std::string& path) const {
     DemoWriter file(path);
     if (!file.isOpen()) return false;
-    for (DemoBlock& block : blocks) {
-        block.reencode();
-        if (!file.writeBlock(block, block.viewAngles)) return false;
+    for (const DemoBlock& block : blocks) {
+        if (!file.writeBlock(block.encoded(), block.viewAngles)) return false;
     }
     return file.commit();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "demo/CameraEntityChoice.h"
 #include "demo/DemoBlock.h"
 
 class BinaryFile;
@@ -23,7 +24,7 @@ public:
     bool load(BinaryFile& file);
     // Writes the demo, re-encoding every block; an existing file is replaced
     // only once the whole demo has been written.
-    bool save(const std::string& path);
+    bool save(const std::string& path) const;
 
     // Playback cursor.
     DemoBlock& currentBlock() { return blocks[static_cast<size_t>(cursor)]; }
@@ -45,5 +46,8 @@ public:
 private:
     bool readBlocks(BinaryFile& file);
     bool readUntilFailure(BinaryFile& file, ParseState& state);
+
+    // Sees every message while the demo is read, for the camera's number.
+    EntityCensus census;
     void placeBounds();
 };

@@ -7,18 +7,57 @@
 #include "base/BinaryFile.h"
 #include "base/TextError.h"
 #include "messages/MessageReader.h"
+#include "messages/MessageVisitor.h"
+#include "messages/ServerInfoMessage.h"
+#include "messages/SignOnNumMessage.h"
 #include "messages/parseMessage.h"
 
 namespace {
-constexpr int64_t ANGLE_BYTES = 12;
-}
 
-// A demo's block list grows by moving its blocks; a copy would clone every message.
+constexpr int64_t ANGLE_BYTES = 12;
+// The least an encoding buffer grows by when the messages do not fit.
+constexpr int32_t GROWTH_BYTES = 512;
+
+// Notes what the sign-on and the loader ask of a block, and shows each
+// message to whoever else watches the first reading.
+class FirstReading : public MessageVisitor {
+public:
+    FirstReading(DemoBlock& block, MessageVisitor* observer) : block(block), observer(observer) {}
+    void visit(const ServerMessage& message) override {
+        const uint8_t opcode = message.opcode();
+        block.holdsSignOnNumber = block.holdsSignOnNumber || opcode == SignOnNumMessage::OPCODE_BYTE;
+        block.holdsServerInfo = block.holdsServerInfo || opcode == ServerInfoMessage::OPCODE_BYTE;
+        if (observer) observer->visit(message);
+    }
+
+private:
+    DemoBlock& block;
+    MessageVisitor* observer;
+};
+
+class Encoder : public MessageVisitor {
+public:
+    explicit Encoder(MessageBuffer& out) : out(out) {}
+    void visit(const ServerMessage& message) override { message.write(out); }
+
+private:
+    MessageBuffer& out;
+};
+
+class Collector : public MessageVisitor {
+public:
+    void visit(const ServerMessage& message) override { messages.push_back(message.clone()); }
+    std::vector<MessagePtr> messages;
+};
+
+}  // namespace
+
+// A demo's block list grows by moving its blocks.
 static_assert(std::is_nothrow_move_constructible_v<DemoBlock>);
 
 DemoBlock::DemoBlock() : MessageBuffer(0) {}
 
-DemoBlock::DemoBlock(BinaryFile& file, ParseState& state) : MessageBuffer(0) {
+DemoBlock::DemoBlock(BinaryFile& file, ParseState& state, MessageVisitor* observer) : MessageBuffer(0) {
     int32_t size = 0;
     if (!file.read(&size, sizeof size)) throw TextError("Failed to read block size");
     if (size == 0) throw TextError("Total size of block is 0");
@@ -31,20 +70,21 @@ DemoBlock::DemoBlock(BinaryFile& file, ParseState& state) : MessageBuffer(0) {
     length = size;
     if (!file.read(viewAngles, sizeof viewAngles)) throw TextError("Failed to read camera angles");
     if (!file.read(storage.data(), static_cast<size_t>(size))) throw TextError("Failed to read data");
-    parseMessages(state);
+    parse(state, observer);
 }
 
 DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], ParseState& state)
     : MessageBuffer(std::max(count, 0)) {
     takeBytes(bytes, count, angles);
-    parseMessages(state);
+    parse(state, nullptr);
 }
 
 DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format)
     : MessageBuffer(std::max(count, 0)) {
-    ParseState state{format, {}};
+    ParseState state;
+    state.format = format;
     takeBytes(bytes, count, angles);
-    parseMessages(state);
+    parse(state, nullptr);
 }
 
 void DemoBlock::takeBytes(const uint8_t* bytes, int32_t count, const float angles[3]) {
@@ -53,64 +93,58 @@ void DemoBlock::takeBytes(const uint8_t* bytes, int32_t count, const float angle
     setViewAngles(angles);
 }
 
-DemoBlock::DemoBlock(const DemoBlock& other)
-    : MessageBuffer(other), time(other.time), intermission(other.intermission), protocol(other.protocol) {
-    copyMessagesFrom(other);
-}
-
-DemoBlock& DemoBlock::operator=(const DemoBlock& other) {
-    if (this == &other) return *this;
-    MessageBuffer::operator=(other);
-    time = other.time;
-    intermission = other.intermission;
-    protocol = other.protocol;
-    copyMessagesFrom(other);
-    return *this;
-}
-
-void DemoBlock::copyMessagesFrom(const DemoBlock& other) {
-    messages.clear();
-    messages.reserve(other.messages.size());
-    for (const MessagePtr& message : other.messages) messages.push_back(message->clone());
-}
-
-void DemoBlock::parseMessages(ParseState& state) {
-    // Collected in a list that keeps its room from block to block, then
-    // moved into one allocation of the exact size: a demo holds millions of
-    // messages, and growing every block's list step by step costs more than
-    // parsing them.
-    static thread_local std::vector<MessagePtr> parsed;
-    parsed.clear();
-    cursor = 0;
-    MessageReader reader(*this, state);
-    while (!reader.atEnd()) {
-        MessagePtr message = parseMessage(reader);
-        if (message) parsed.push_back(std::move(message));
-    }
-    messages.reserve(messages.size() + parsed.size());
-    for (MessagePtr& message : parsed) messages.push_back(std::move(message));
-    parsed.clear();
+// The first reading: it merges the models of the block's server infos and
+// tells the block's time and intermission.
+void DemoBlock::parse(ParseState& state, MessageVisitor* observer) {
+    startFormat = state.format;
+    startLevel = state.level;
+    FirstReading reading(*this, observer);
+    MessageReader reader(MessageBuffer::reader(), state);
+    while (!reader.atEnd()) parseMessage(reader, reading);
     time = reader.time();
     intermission = reader.intermission();
     protocol = state.format;
 }
 
-void DemoBlock::encodeInto(MessageBuffer& out) const {
-    for (const MessagePtr& message : messages) message->write(out);
+ParseState DemoBlock::replayState() const {
+    ParseState state;
+    state.format = startFormat;
+    state.level = startLevel;
+    state.replaying = true;
+    return state;
 }
 
-void DemoBlock::reencode() {
+void DemoBlock::visitMessages(MessageVisitor& visitor) const {
+    ParseState state = replayState();
+    MessageReader reader(MessageBuffer::reader(), state);
+    while (!reader.atEnd()) parseMessage(reader, visitor);
+}
+
+std::vector<MessagePtr> DemoBlock::parsedMessages() const {
+    Collector collector;
+    visitMessages(collector);
+    return std::move(collector.messages);
+}
+
+void DemoBlock::encodeInto(MessageBuffer& out, const ServerMessage* extra) const {
+    Encoder encoder(out);
+    visitMessages(encoder);
+    if (extra) extra->write(out);
+}
+
+MessageBuffer DemoBlock::encoded(const ServerMessage* extra) const {
+    MessageBuffer out(length + GROWTH_BYTES);
     for (;;) {
-        clear();
-        encodeInto(*this);
-        if (!overflowed()) break;
-        reserve(capacity * 2 + GROWTH_BYTES);
+        encodeInto(out, extra);
+        if (!out.overflowed()) break;
+        const int32_t larger = out.capacity * 2;
+        out.clear();
+        out.reserve(larger);
     }
-    cursor = 0;
+    out.cursor = 0;
+    return out;
 }
 
 void DemoBlock::setViewAngles(const float angles[3]) {
     for (int i = 0; i < 3; ++i) viewAngles[i] = angles[i];
 }
-
-void DemoBlock::append(MessagePtr message) { messages.push_back(std::move(message)); }

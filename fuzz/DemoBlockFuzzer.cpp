@@ -29,6 +29,7 @@
 #include "messages/ModelRegistry.h"
 #include "messages/SetViewMessage.h"
 #include "messages/SignOnNumMessage.h"
+#include "support/ParsedLength.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -83,10 +84,10 @@ void mapPositionsToThemselves() {
 
 bool sameTime(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-std::vector<ExpectedMessage> expectedSecondParse(const DemoBlock& first, MessageBuffer& scratch) {
+std::vector<ExpectedMessage> expectedSecondParse(const std::vector<MessagePtr>& first, MessageBuffer& scratch) {
     const int camera = MessageWriteState::global().cameraEntity;
     std::vector<ExpectedMessage> expected;
-    for (const MessagePtr& parsed : first.messages) {
+    for (const MessagePtr& parsed : first) {
         const ServerMessage& message = *parsed;
         const std::type_info& type = typeid(message);
         if (type == typeid(SignOnNumMessage)) {
@@ -106,9 +107,10 @@ std::vector<ExpectedMessage> expectedSecondParse(const DemoBlock& first, Message
 
 void checkMessages(const DemoBlock& second, const std::vector<ExpectedMessage>& expected,
                    MessageBuffer& scratch) {
-    FUZZ_CHECK(second.messages.size() == expected.size());
+    const std::vector<MessagePtr> messages = second.parsedMessages();
+    FUZZ_CHECK(messages.size() == expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
-        const ServerMessage& message = *second.messages[i];
+        const ServerMessage& message = *messages[i];
         FUZZ_CHECK(typeid(message) == *expected[i].type);
         FUZZ_CHECK(encode(message, scratch) == expected[i].bytes);
         if (expected[i].viewEntity != NO_VIEW_CHECK) {
@@ -129,9 +131,9 @@ std::optional<DemoBlock> firstParse(const uint8_t* bytes, int32_t count, const P
 }
 
 // Everything written was read first, so a refusal here is a finding.
-DemoBlock secondParse(const Bytes& encoding, const ProtocolFormat& format) {
+DemoBlock secondParse(const Bytes& encoding, ParseState state) {
     try {
-        return DemoBlock(encoding.data(), static_cast<int32_t>(encoding.size()), NO_ANGLES, format);
+        return DemoBlock(encoding.data(), static_cast<int32_t>(encoding.size()), NO_ANGLES, state);
     } catch (const BlockRefusal& refusal) {
         std::fprintf(stderr, "second parse: %s\n", refusal.what());
         fuzzCheckFailed("the first encoding is read without refusal", __FILE__, __LINE__);
@@ -139,7 +141,9 @@ DemoBlock secondParse(const Bytes& encoding, const ProtocolFormat& format) {
 }
 
 Bytes encodedBytes(const DemoBlock& block) {
-    return Bytes(block.storage.begin(), block.storage.begin() + block.length);
+    const MessageBuffer written = block.encoded();
+    FUZZ_CHECK(!written.overflowed());
+    return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }
 
 }  // namespace
@@ -153,15 +157,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::optional<DemoBlock> parsed = firstParse(data + 1, static_cast<int32_t>(size - 1), start);
     if (!parsed) return 0;
-    DemoBlock& first = *parsed;
-    first.reencode();
-    FUZZ_CHECK(!first.overflowed());
+    const DemoBlock& first = *parsed;
     const Bytes firstEncoding = encodedBytes(first);
+    // Taken before the registry is replaced below, which they were read with.
+    const std::vector<MessagePtr> firstMessages = first.parsedMessages();
 
     mapPositionsToThemselves();
-    DemoBlock second = secondParse(firstEncoding, start);
-    // Every message of an encoding ends inside it: nothing reads into the spare room.
-    FUZZ_CHECK(second.cursor == second.length);
+    // The second parse starts in the level whose numbers name themselves.
+    ParseState secondStart;
+    secondStart.format = start;
+    secondStart.level = 0;
+    DemoBlock second = secondParse(firstEncoding, secondStart);
+    // Every message of an encoding ends inside it.
+    FUZZ_CHECK(bytesParsed(firstEncoding, secondStart) == second.length);
     FUZZ_CHECK(sameTime(second.time, first.time));
     FUZZ_CHECK(second.intermission == first.intermission);
     // Server info and version messages switch layouts at the same places.
@@ -170,11 +178,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Room for any one message: none outgrows its whole block, bar the few
     // filler names the registry gained above.
     MessageBuffer scratch(static_cast<int32_t>(firstEncoding.size()) + FILLER_ROOM);
-    const std::vector<ExpectedMessage> expected = expectedSecondParse(first, scratch);
+    const std::vector<ExpectedMessage> expected = expectedSecondParse(firstMessages, scratch);
     checkMessages(second, expected, scratch);
 
-    second.reencode();
-    FUZZ_CHECK(!second.overflowed());
     Bytes joined;
     for (const ExpectedMessage& message : expected) {
         joined.insert(joined.end(), message.bytes.begin(), message.bytes.end());

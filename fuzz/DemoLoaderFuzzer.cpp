@@ -38,10 +38,7 @@ void checkBlocksFitFile(const Demo& demo, size_t fileSize) {
     FUZZ_CHECK(consumed <= static_cast<int64_t>(fileSize));
 }
 
-bool listsLevel(const DemoBlock& block) {
-    return std::any_of(block.messages.begin(), block.messages.end(),
-                       [](const MessagePtr& message) { return message->opcode() == ServerInfoMessage::OPCODE_BYTE; });
-}
+bool listsLevel(const DemoBlock& block) { return block.holdsServerInfo; }
 
 // A demo loads when it has more than its sign-on blocks, unless its first
 // level is in a protocol no client reads: then loading stopped before any
@@ -80,9 +77,7 @@ void playBlocks(Demo& demo) {
             for (int step = 0; step < PLAYBACK_STEPS && speed != 0; ++step) {
                 demo.advance(speed, time, skipRepeats);
                 FUZZ_CHECK(namesBlock(demo, demo.cursor));
-                DemoBlock& block = demo.currentBlock();
-                block.reencode();
-                FUZZ_CHECK(!block.overflowed());
+                FUZZ_CHECK(!demo.currentBlock().encoded().overflowed());
             }
         }
     }

@@ -10,24 +10,9 @@
 
 namespace {
 
-// Room for the largest block a client accepts; a block that outgrows it
-// (a server info with the merged model list) doubles it.
-constexpr int32_t START_CAPACITY = 65536;
-
 bool reachesIntermission(const Demo& demo) {
     return std::any_of(demo.blocks.begin() + std::min<size_t>(Demo::SIGNON_BLOCKS, demo.blocks.size()),
                        demo.blocks.end(), [](const DemoBlock& block) { return block.intermission; });
-}
-
-// The block's messages and, with a camera, its update, whole in the buffer.
-void encodeBlock(const DemoBlock& block, const EntityUpdateMessage* camera, MessageBuffer& out) {
-    for (;;) {
-        out.clear();
-        block.encodeInto(out);
-        if (camera) camera->write(out);
-        if (!out.overflowed()) return;
-        out.reserve(out.capacity * 2);
-    }
 }
 
 }  // namespace
@@ -42,22 +27,19 @@ bool writeOutputDemo(const Demo& demo, CameraScript& script, const std::string& 
 
     DemoWriter file(path);
     if (!file.isOpen()) return false;
-    MessageBuffer bytes(START_CAPACITY);
     float position[3] = {0, 0, 0};
     float angles[3] = {0, 0, 0};
     for (size_t i = 0; i < demo.blocks.size(); ++i) {
         const DemoBlock& block = demo.blocks[i];
         if (block.intermission && i >= static_cast<size_t>(Demo::SIGNON_BLOCKS)) following = false;
         if (!following || i < static_cast<size_t>(Demo::SIGNON_BLOCKS)) {
-            encodeBlock(block, nullptr, bytes);
-            if (!file.writeBlock(bytes, block.viewAngles)) return false;
+            if (!file.writeBlock(block.encoded(), block.viewAngles)) return false;
             continue;
         }
         // Outside every segment the camera keeps the previous block's pose.
         script.evaluate(block.time, position, angles);
         const EntityUpdateMessage camera(writeState.cameraEntity, position, angles, block.protocol);
-        encodeBlock(block, &camera, bytes);
-        if (!file.writeBlock(bytes, angles)) return false;
+        if (!file.writeBlock(block.encoded(&camera), angles)) return false;
     }
     return file.commit();
 }

@@ -45,12 +45,12 @@ void LiveEditor::sendLiveFrame() {
 // the status line, then the view angles. The camera update always fits.
 void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     beginDatagram(writer, FLAG_UNRELIABLE);
-    DemoBlock& block = demo.currentBlock();
-    block.reencode();
+    const DemoBlock& block = demo.currentBlock();
+    MessageBuffer encoded = block.encoded();
     const FreeCamera& camera = FreeCamera::global();
     const MessageBuffer cameraUpdate =
         written(EntityUpdateMessage(MessageWriteState::global().cameraEntity, camera.position, camera.angles, block.protocol));
-    if (block.remaining() + cameraUpdate.length <= room(writer)) block.copyTo(writer, -1);
+    if (encoded.length + cameraUpdate.length <= room(writer)) encoded.copyTo(writer, -1);
     appendWhole(writer, cameraUpdate);
     if (followScript) {
         appendWhole(writer,

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 BaselineMessage::BaselineMessage(MessageReader& in, uint8_t opcode) : readOpcode(opcode) {

@@ -1,5 +1,6 @@
 #include "messages/ByteMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 ByteMessage::ByteMessage(MessageReader& in) : value(in.readByte()) {}

@@ -1,5 +1,6 @@
 #include "messages/ByteShortMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 ByteShortMessage::ByteShortMessage(MessageReader& in) {

@@ -1,5 +1,6 @@
 #include "messages/ByteTextMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 ByteTextMessage::ByteTextMessage(MessageReader& in) {

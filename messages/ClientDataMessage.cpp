@@ -1,5 +1,6 @@
 #include "messages/ClientDataMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/ModelRegistry.h"
 
@@ -43,7 +44,7 @@ ClientDataMessage::ClientDataMessage(MessageReader& in) {
     for (uint16_t& count : ammo) count = in.readByte();
     activeWeapon = in.readByte();
     readExtensions(in);
-    if (weaponModel != 0) weaponModel = ModelRegistry::global().remapModel(weaponModel);
+    if (weaponModel != 0) weaponModel = in.remapModel(weaponModel);
     if (activeWeapon == 0 && weaponModel != 0) deriveActiveWeapon();
 }
 

@@ -1,5 +1,6 @@
 #include "messages/DamageMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 DamageMessage::DamageMessage(MessageReader& in) : format(in.format()) {

@@ -1,5 +1,6 @@
 #include "messages/EntityState.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/ModelRegistry.h"
 
@@ -11,7 +12,7 @@ void EntityState::read(MessageReader& in, bool longForm) {
     format = in.format();
     if (longForm) bits = in.readByte();
     const int number = (bits & LARGE_MODEL) ? in.readShort() : in.readByte();
-    model = number != 0 ? ModelRegistry::global().remapModel(number) : 0;
+    model = number != 0 ? in.remapModel(number) : 0;
     frame = (bits & LARGE_FRAME) ? in.readShort() : in.readByte();
     colormap = in.readByte();
     skin = in.readByte();

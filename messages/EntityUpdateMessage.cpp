@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
@@ -44,7 +45,7 @@ EntityUpdateMessage::EntityUpdateMessage(MessageReader& in, uint8_t firstByte) :
     readExtensions(in);
     if (has(ENT_MODEL)) {
         const int number = modelLow | (hasExtended(ENT_MODEL_HIGH) ? modelHigh << 8 : 0);
-        model = number != 0 ? ModelRegistry::global().remapModel(number) : 0;
+        model = number != 0 ? in.remapModel(number) : 0;
         modelHigh = 0;  // written from the merged position
     }
     if (entity == PLAYER_ENTITY) reportPose(in);

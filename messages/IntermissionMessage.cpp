@@ -1,5 +1,6 @@
 #include "messages/IntermissionMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 #include "messages/SetViewMessage.h"

@@ -1,5 +1,6 @@
 #include "messages/LocalSoundMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/SoundMessage.h"
 

@@ -1,4 +1,9 @@
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
+
+#include "messages/ModelRegistry.h"
+
+int32_t MessageReader::remapModel(int number) const { return ModelRegistry::global().remapModel(state.level, number); }
 
 void MessageReader::reportPlayerPose(const float position[3], const float angles[3]) {
     PlayerPose& start = state.playerStart;

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "base/MessageBuffer.h"
+#include "base/ByteCursor.h"
 #include "messages/ParseState.h"
 
 // What a message sees while it reads itself: the bytes at the cursor, the
-// protocol in effect, and where it reports what parsing tells about its
-// block (the time, an intermission) and the demo (the protocol a server info
-// switches to, the player's first pose).
+// protocol and the level in effect, and where it reports what parsing tells
+// about its block (the time, an intermission) and the demo (the protocol and
+// level a server info switches to, the player's first pose).
 class MessageReader {
 public:
-    MessageReader(MessageBuffer& bytes, ParseState& state) : bytes(bytes), state(state) {}
+    MessageReader(ByteCursor bytes, ParseState& state) : bytes(bytes), state(state) {}
 
     uint8_t readByte() { return bytes.readByte(); }
     uint16_t readShort() { return bytes.readShort(); }
@@ -23,12 +23,21 @@ public:
     int32_t readCoord() { return state.format.readCoord(bytes); }
     int32_t readAngle() { return state.format.readAngle(bytes); }
     // True once the cursor has reached or passed the end of the bytes.
-    bool atEnd() const { return bytes.cursor >= bytes.length; }
+    bool atEnd() const { return bytes.atEnd(); }
+    int32_t position() const { return bytes.position(); }
 
     const ProtocolFormat& format() const { return state.format; }
     void switchFormat(const ProtocolFormat& format) { state.format = format; }
     // A version message changes the protocol and keeps the 999 flags.
     void switchVersion(int32_t version) { state.format.version = version; }
+
+    // The merged position of a model number of the level in effect.
+    int32_t remapModel(int number) const;
+    // A server info starts a level: its model names are merged into the
+    // run's list the first time it is read, and only looked up when replayed.
+    bool replaying() const { return state.replaying; }
+    int32_t level() const { return state.level; }
+    void enterLevel(int32_t level) { state.level = level; }
 
     void reportTime(float seconds) { blockTime = seconds; }
     void reportIntermission() { blockIntermission = true; }
@@ -41,7 +50,7 @@ public:
     bool intermission() const { return blockIntermission; }
 
 private:
-    MessageBuffer& bytes;
+    ByteCursor bytes;
     ParseState& state;
     float blockTime = 0;
     bool blockIntermission = false;

@@ -1,22 +1,26 @@
 #include "messages/ModelRegistry.h"
 
-#include <algorithm>
-
 ModelRegistry& ModelRegistry::global() {
     static ModelRegistry registry;
     return registry;
 }
 
+int32_t ModelRegistry::beginLevel() {
+    levels.push_back(levels.empty() ? RemapTable{} : levels.back());
+    return static_cast<int32_t>(levels.size()) - 1;
+}
+
 void ModelRegistry::registerModel(int number, const std::string& name) {
     const auto [entry, added] = positions.try_emplace(name, static_cast<int32_t>(names.size()) + 1);
     if (added) names.push_back(name);
-    const int32_t position = entry->second;
+    if (levels.empty()) beginLevel();
     // Numbers past the table are past every client's model list too.
-    if (number >= 0 && number < MODEL_REMAP_SIZE) remapTable[number] = position;
+    if (number >= 0 && number < MODEL_REMAP_SIZE) levels.back()[static_cast<size_t>(number)] = entry->second;
 }
 
-int32_t ModelRegistry::remapModel(int number) const {
-    return number >= 0 && number < MODEL_REMAP_SIZE ? remapTable[number] : 0;
+int32_t ModelRegistry::remapModel(int32_t level, int number) const {
+    if (level < 0 || level >= static_cast<int32_t>(levels.size())) return 0;
+    return number >= 0 && number < MODEL_REMAP_SIZE ? levels[static_cast<size_t>(level)][static_cast<size_t>(number)] : 0;
 }
 
 const std::string& ModelRegistry::modelName(int position) const {
@@ -27,5 +31,5 @@ const std::string& ModelRegistry::modelName(int position) const {
 void ModelRegistry::reset() {
     names.clear();
     positions.clear();
-    std::fill(std::begin(remapTable), std::end(remapTable), 0);
+    levels.clear();
 }

@@ -11,9 +11,14 @@ struct PlayerPose {
 };
 
 // What parsing carries from one block to the next: the protocol in effect,
-// which a server info or a version message changes, and the player's first
-// pose once an update of the player has been read.
+// which a server info or a version message changes, the level (the server
+// infos read so far, -1 before the first), whose model numbers are in
+// force, and the player's first pose once an update of the player has been
+// read. A block read again later starts from the state it was first read in
+// and replays it: its server infos then merge no models again.
 struct ParseState {
     ProtocolFormat format;
+    int32_t level = -1;
+    bool replaying = false;
     PlayerPose playerStart;
 };

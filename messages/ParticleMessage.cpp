@@ -1,5 +1,6 @@
 #include "messages/ParticleMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 ParticleMessage::ParticleMessage(MessageReader& in) : format(in.format()) {

@@ -89,7 +89,7 @@ ProtocolFormat ProtocolFormat::clientMoveFormat() const {
     return ProtocolFormat{RMQ, (flags & FLOAT_ANGLE) ? FLOAT_ANGLE : SHORT_ANGLE};
 }
 
-int32_t ProtocolFormat::readCoord(MessageBuffer& in) const {
+int32_t ProtocolFormat::readCoord(ByteCursor& in) const {
     switch (coordKind()) {
         case Coord::SIXTEEN_BIT: return static_cast<int16_t>(in.readShort());
         case Coord::TWENTY_FOUR_BIT: {
@@ -111,7 +111,7 @@ void ProtocolFormat::writeCoord(MessageBuffer& out, int32_t raw) const {
     }
 }
 
-int32_t ProtocolFormat::readAngle(MessageBuffer& in) const {
+int32_t ProtocolFormat::readAngle(ByteCursor& in) const {
     switch (angleKind()) {
         case Angle::BYTE: return in.readByte();
         case Angle::SHORT: return in.readShort();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class ByteCursor;
 class MessageBuffer;
 
 // The wire layout a level's server info chose: the protocol number and, for
@@ -45,9 +46,9 @@ struct ProtocolFormat {
     // shorts under 666 and 999 whatever the flags, floats with FLOAT_ANGLE.
     ProtocolFormat clientMoveFormat() const;
 
-    int32_t readCoord(MessageBuffer& in) const;
+    int32_t readCoord(ByteCursor& in) const;
     void writeCoord(MessageBuffer& out, int32_t raw) const;
-    int32_t readAngle(MessageBuffer& in) const;
+    int32_t readAngle(ByteCursor& in) const;
     void writeAngle(MessageBuffer& out, int32_t raw) const;
 
     // Conversions between raw wire values and world units or degrees, for

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/MessageClass.h"
 

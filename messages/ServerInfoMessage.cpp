@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/BlockRefusal.h"
 #include "messages/ModelRegistry.h"
@@ -32,14 +33,21 @@ ServerInfoMessage::ServerInfoMessage(MessageReader& in) {
     maxClients = in.readByte();
     gameType = in.readByte();
     levelName = in.readString();
+    readModelNames(in);
+    for (std::string name = in.readString(); !name.empty(); name = in.readString()) {
+        soundNames.push_back(name);
+    }
+}
+
+// The first reading merges the level's names; a replay finds them merged.
+void ServerInfoMessage::readModelNames(MessageReader& in) {
     ModelRegistry& registry = ModelRegistry::global();
+    const bool merging = !in.replaying();
+    in.enterLevel(merging ? registry.beginLevel() : in.level() + 1);
     for (int number = 1;; ++number) {
         const std::string name = in.readString();
         if (name.empty()) break;
-        registry.registerModel(number, name);
-    }
-    for (std::string name = in.readString(); !name.empty(); name = in.readString()) {
-        soundNames.push_back(name);
+        if (merging) registry.registerModel(number, name);
     }
 }
 

@@ -26,4 +26,7 @@ public:
     uint8_t gameType = 0;
     std::string levelName;
     std::vector<std::string> soundNames;
+
+private:
+    void readModelNames(MessageReader& in);
 };

@@ -1,5 +1,6 @@
 #include "messages/SetAngleMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 SetAngleMessage::SetAngleMessage(MessageReader& in) : format(in.format()) {

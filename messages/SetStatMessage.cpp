@@ -1,5 +1,6 @@
 #include "messages/SetStatMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 SetStatMessage::SetStatMessage(MessageReader& in) {

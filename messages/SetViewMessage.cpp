@@ -1,5 +1,6 @@
 #include "messages/SetViewMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 

@@ -1,5 +1,6 @@
 #include "messages/ShortMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 ShortMessage::ShortMessage(MessageReader& in) : value(in.readShort()) {}

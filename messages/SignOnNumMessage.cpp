@@ -1,5 +1,6 @@
 #include "messages/SignOnNumMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/BaselineMessage.h"
 #include "messages/MessageWriteState.h"

@@ -1,5 +1,6 @@
 #include "messages/SoundMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 SoundMessage::SoundMessage(MessageReader& in) : format(in.format()) {

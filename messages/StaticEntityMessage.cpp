@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 StaticEntityMessage::StaticEntityMessage(MessageReader& in, uint8_t opcode) : readOpcode(opcode) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 StaticSoundMessage::StaticSoundMessage(MessageReader& in, uint8_t opcode)

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/BlockRefusal.h"
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 TextMessage::TextMessage(MessageReader& in) : text(in.readString()) {}

@@ -2,6 +2,7 @@
 
 #include <ace/OS_NS_sys_time.h>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/MessageWriteState.h"
 

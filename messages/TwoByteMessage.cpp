@@ -1,5 +1,6 @@
 #include "messages/TwoByteMessage.h"
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
 TwoByteMessage::TwoByteMessage(MessageReader& in) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/BaselineMessage.h"
 #include "messages/BlockRefusal.h"
@@ -19,6 +20,7 @@
 #include "messages/IntermissionMessage.h"
 #include "messages/LocalSoundMessage.h"
 #include "messages/LongMessage.h"
+#include "messages/MessageVisitor.h"
 #include "messages/ParticleMessage.h"
 #include "messages/RawMessage.h"
 #include "messages/ServerInfoMessage.h"
@@ -39,27 +41,28 @@ namespace {
 
 constexpr uint8_t FIRST_ENTITY_UPDATE = 0x80;
 
-using Parser = MessagePtr (*)(MessageReader&, uint8_t opcode);
+// Messages are built where they are read and handed on at once: a demo holds
+// millions of them, and none needs to outlive its visit.
+using Parser = void (*)(MessageReader&, uint8_t opcode, MessageVisitor&);
 
 template <class Message>
-MessagePtr parse(MessageReader& in, uint8_t) {
-    return std::make_unique<Message>(in);
+void parse(MessageReader& in, uint8_t, MessageVisitor& visitor) {
+    const Message message(in);
+    visitor.visit(message);
 }
 
 // For the messages that have a short and a long form.
 template <class Message>
-MessagePtr parseForm(MessageReader& in, uint8_t opcode) {
-    return std::make_unique<Message>(in, opcode);
+void parseForm(MessageReader& in, uint8_t opcode, MessageVisitor& visitor) {
+    const Message message(in, opcode);
+    visitor.visit(message);
 }
 
 // The demo's own view angles would fight the camera's: they are read past and dropped.
-MessagePtr dropSetAngle(MessageReader& in, uint8_t) {
-    SetAngleMessage{in};
-    return nullptr;
-}
+void dropSetAngle(MessageReader& in, uint8_t, MessageVisitor&) { SetAngleMessage{in}; }
 
 // Every client stops at these bytes, so nothing after them can be trusted.
-MessagePtr refuse(MessageReader&, uint8_t opcode) {
+[[noreturn]] void refuse(MessageReader&, uint8_t opcode, MessageVisitor&) {
     throw BlockRefusal(BlockRefusal::Reason::UNKNOWN_MESSAGE, "Unknown message " + std::to_string(opcode));
 }
 
@@ -119,9 +122,13 @@ constexpr Parser PARSERS[] = {
 
 }  // namespace
 
-MessagePtr parseMessage(MessageReader& in) {
+void parseMessage(MessageReader& in, MessageVisitor& visitor) {
     const uint8_t opcode = in.readByte();
-    if (opcode >= FIRST_ENTITY_UPDATE) return std::make_unique<EntityUpdateMessage>(in, opcode);
-    if (opcode >= std::size(PARSERS)) return refuse(in, opcode);
-    return PARSERS[opcode](in, opcode);
+    if (opcode >= FIRST_ENTITY_UPDATE) {
+        const EntityUpdateMessage update(in, opcode);
+        visitor.visit(update);
+        return;
+    }
+    if (opcode >= std::size(PARSERS)) refuse(in, opcode, visitor);
+    PARSERS[opcode](in, opcode, visitor);
 }

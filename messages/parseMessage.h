@@ -1,11 +1,10 @@
 #pragma once
 
-#include "messages/ServerMessage.h"
-
 class MessageReader;
+class MessageVisitor;
 
-// Reads one message at the block's cursor, in the block's current protocol,
-// and returns it, or nothing for a message that is dropped on reading
-// (set-angle). Always consumes at least the opcode byte, so a parse loop over
-// a block ends. Throws a BlockRefusal for bytes no client reads.
-MessagePtr parseMessage(MessageReader& in);
+// Reads one message at the reader's cursor, in the protocol in effect, and
+// hands it to the visitor, unless it is one dropped on reading (set-angle).
+// Always consumes at least the opcode byte, so a parse loop over a block
+// ends. Throws a BlockRefusal for bytes no client reads.
+void parseMessage(MessageReader& in, MessageVisitor& visitor);

@@ -2,21 +2,12 @@
 
 #include <algorithm>
 
-#include "base/MessageBuffer.h"
+#include "base/ByteCursor.h"
 #include "net/ClientLink.h"
 
 namespace {
 
-// A buffer exactly as large as the datagram, so no read can reach bytes the
-// client did not send.
-MessageBuffer receivedBytes(const uint8_t* bytes, int32_t count) {
-    MessageBuffer buffer(std::max<int32_t>(count, 0));
-    if (buffer.capacity > 0) std::copy(bytes, bytes + buffer.capacity, buffer.storage.begin());
-    buffer.length = buffer.capacity;
-    return buffer;
-}
-
-void readMove(MessageBuffer& buffer, ClientInput& input, const ProtocolFormat& signedOn) {
+void readMove(ByteCursor& buffer, ClientInput& input, const ProtocolFormat& signedOn) {
     const ProtocolFormat format = signedOn.clientMoveFormat();
     input.hasMove = true;
     buffer.readFloat();  // the client's echo of the server time, of no use here
@@ -29,9 +20,9 @@ void readMove(MessageBuffer& buffer, ClientInput& input, const ProtocolFormat& s
 }
 
 // The client may batch commands; the last non-empty one is what it asked for.
-void readCommands(MessageBuffer& buffer, ClientInput& input) {
+void readCommands(ByteCursor& buffer, ClientInput& input) {
     input.commandText = buffer.readString();
-    while (buffer.cursor < buffer.length) {
+    while (!buffer.atEnd()) {
         buffer.readByte();  // the next message's code, taken as a command whatever it is
         std::string text = buffer.readString();
         if (!text.empty()) input.commandText = std::move(text);
@@ -48,7 +39,8 @@ bool ClientDatagram::needsAck() const {
 
 ClientDatagram ClientDatagram::decode(const uint8_t* bytes, int32_t count, ClientInput& input,
                                       const ProtocolFormat& format) {
-    MessageBuffer buffer = receivedBytes(bytes, count);
+    // Exactly the received bytes, so no read can reach bytes the client did not send.
+    ByteCursor buffer(bytes, std::max<int32_t>(count, 0));
     ClientDatagram datagram;
     datagram.flags = buffer.readShort(true);
     buffer.readShort(true);  // the length field: the received size is what counts

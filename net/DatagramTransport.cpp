@@ -40,8 +40,7 @@ void ClientLink::sendDatagram(MessageBuffer& writer) {
 }
 
 void ClientLink::sendBlockReliable() {
-    DemoBlock& block = demo.currentBlock();
-    block.reencode();
+    MessageBuffer block = demo.currentBlock().encoded();
     for (;;) {
         MessageBuffer writer(SEND_BUFFER_SIZE);
         const bool last = block.remaining() <= CHUNK_SIZE;

@@ -24,10 +24,7 @@ bool isSpawn(const std::string& text) {
 
 bool isBegin(const std::string& text) { return text == "begin"; }
 
-bool holdsSignOnNumber(const DemoBlock& block) {
-    return std::any_of(block.messages.begin(), block.messages.end(),
-                       [](const MessagePtr& message) { return message->opcode() == SignOnNumMessage::OPCODE_BYTE; });
-}
+bool holdsSignOnNumber(const DemoBlock& block) { return block.holdsSignOnNumber; }
 
 // A stage ends with the block that tells the client its next sign-on step;
 // demos that recorded other blocks before it send those first. Without such

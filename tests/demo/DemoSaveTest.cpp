@@ -96,17 +96,16 @@ TEST(DemoSave, ReencodingGrowsABlockWhoseMessagesOutgrewIt) {
     const std::string dir = freshTempDir("save-grows");
     ASSERT_TRUE(file.writeTo(dir + "/in.dem"));
     Demo demo = loaded(dir + "/in.dem");
-    DemoBlock& first = demo.blocks[0];
-    const int32_t spareRoom = first.capacity;
-    first.reencode();
+    const DemoBlock& first = demo.blocks[0];
+    const MessageBuffer written = first.encoded();
 
     std::vector<std::string> merged = firstModels;
     merged.insert(merged.end(), secondModels.begin(), secondModels.end());
     const Bytes expected = wire::serverInfo("one", merged, {});
-    ASSERT_GT(static_cast<int32_t>(expected.size()), spareRoom);
-    EXPECT_EQ(Bytes(first.storage.begin(), first.storage.begin() + first.length), expected);
-    EXPECT_EQ(first.cursor, 0);
-    EXPECT_LE(first.length, first.capacity);
+    ASSERT_GT(static_cast<int32_t>(expected.size()), first.capacity);
+    EXPECT_EQ(Bytes(written.storage.begin(), written.storage.begin() + written.length), expected);
+    EXPECT_EQ(written.cursor, 0);
+    EXPECT_LE(written.length, written.capacity);
     EXPECT_TRUE(demo.save(dir + "/out.dem"));
 }
 

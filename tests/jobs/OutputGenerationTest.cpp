@@ -20,9 +20,8 @@ namespace {
 Bytes loadedBytes(const DemoBlock& block) { return Bytes(block.storage.begin(), block.storage.begin() + block.length); }
 
 Bytes writtenBytes(const DemoBlock& block) {
-    DemoBlock copy = block;
-    copy.reencode();
-    return Bytes(copy.storage.begin(), copy.storage.begin() + copy.length);
+    const MessageBuffer written = block.encoded();
+    return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }
 
 size_t firstIntermission(const Demo& demo) {
@@ -89,8 +88,9 @@ void checkOutput(const std::string& path, const std::string& label, CameraScript
                 << label << " block " << i;
             continue;
         }
-        ASSERT_FALSE(out.messages.empty());
-        const auto* update = dynamic_cast<const EntityUpdateMessage*>(out.messages.back().get());
+        const std::vector<MessagePtr> messages = out.parsedMessages();
+        ASSERT_FALSE(messages.empty());
+        const auto* update = dynamic_cast<const EntityUpdateMessage*>(messages.back().get());
         ASSERT_NE(update, nullptr) << label << " block " << i << " ends with the camera update";
         // The camera is written in the protocol of the block's level.
         const EntityUpdateMessage expected(camera, poses[i].data(), poses[i].data() + 3, in.protocol);
@@ -108,13 +108,13 @@ void checkOutput(const std::string& path, const std::string& label, CameraScript
     // the view each sign-on number carries names the camera.
     const bool cameraReleased = released < input.blocks.size();
     for (const DemoBlock& block : reloaded.blocks) {
-        for (size_t m = 0; m < block.messages.size(); ++m) {
-            const auto* view = dynamic_cast<const SetViewMessage*>(block.messages[m].get());
+        const std::vector<MessagePtr> messages = block.parsedMessages();
+        for (size_t m = 0; m < messages.size(); ++m) {
+            const auto* view = dynamic_cast<const SetViewMessage*>(messages[m].get());
             if (!view) continue;
-            const bool beforeSignOn = m + 1 < block.messages.size() &&
-                                      dynamic_cast<const SignOnNumMessage*>(block.messages[m + 1].get());
-            const bool afterIntermission = m > 0 && block.messages[m - 1]->opcode() >= 30 &&
-                                           block.messages[m - 1]->opcode() <= 31;
+            const bool beforeSignOn =
+                m + 1 < messages.size() && dynamic_cast<const SignOnNumMessage*>(messages[m + 1].get());
+            const bool afterIntermission = m > 0 && messages[m - 1]->opcode() >= 30 && messages[m - 1]->opcode() <= 31;
             if (beforeSignOn) {
                 EXPECT_EQ(view->parsedEntity, camera) << label;
             } else if (!afterIntermission) {
@@ -171,7 +171,7 @@ TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {
 
     const auto cameraBytes = [&](size_t block) {
         MessageBuffer bytes(64);
-        output.blocks[block].messages.back()->write(bytes);
+        output.blocks[block].parsedMessages().back()->write(bytes);
         return Bytes(bytes.storage.begin(), bytes.storage.begin() + bytes.length);
     };
     const auto expectedBytes = [&](const float p[3], const float a[3]) {

@@ -59,7 +59,7 @@ TEST(CameraEntityChoice, CountsTheViewEntityAsReadNotAsLastWritten) {
     std::vector<DemoBlock> blocks = parsedBlocks({"05 01 00", "81 40 C1 01"});
     // A write names the camera; were that counted, 600 would look like the demo's own view.
     MessageWriteState::global().cameraEntity = 600;
-    blocks[0].reencode();
+    blocks[0].encoded();
     EXPECT_EQ(chooseCameraEntity(blocks), 450);
 }
 

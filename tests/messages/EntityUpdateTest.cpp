@@ -90,15 +90,16 @@ protected:
 
 TEST_P(EntityUpdateParseTest, ReadsTheFlaggedFieldsAndWritesThemBack) {
     const ParseCase& c = GetParam();
-    if (!c.before.empty()) parsedBlock(c.before);
+    ParseState state;
+    if (!c.before.empty()) parsedBlock(c.before, state);
+    state.format = c.format;
     DemoBlock rest = unparsedBlock(c.rest);
-    ParseState state{c.format, {}};
-    MessageReader reader(rest, state);
+    MessageReader reader(rest.reader(), state);
     const EntityUpdateMessage update(reader, c.firstByte);
     EXPECT_EQ(update.flags, c.flags);
     EXPECT_EQ(update.entity, c.entity);
     EXPECT_EQ(update.model, c.model);
-    EXPECT_EQ(rest.cursor, rest.length) << "bytes consumed";
+    EXPECT_EQ(reader.position(), rest.length) << "bytes consumed";
     EXPECT_EQ(writtenHex(update), c.out);
     EXPECT_EQ(writtenHex(*update.clone()), c.out);
 }
@@ -172,7 +173,8 @@ TEST(EntityUpdateStartPose, FieldsMissingFromThatUpdateCountAsZero) {
 // Under 999 with int32 coordinates and short angles the pose is read at their precision.
 TEST(EntityUpdateStartPose, ReadInTheProtocolsSizes) {
     resetProcessState();
-    ParseState state{{ProtocolFormat::RMQ, 0x82}, {}};
+    ParseState state;
+    state.format = {ProtocolFormat::RMQ, 0x82};
     parsedBlock("DF 01 01 0E 5F D5 FF FF 5A 04 1A 77 00 00 FD D4 35 F4 FF FF", state);
     const PlayerPose& start = state.playerStart;
     EXPECT_EQ(std::vector<float>(start.position, start.position + 3),

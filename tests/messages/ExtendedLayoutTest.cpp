@@ -8,6 +8,7 @@
 #include "MessageBytes.h"
 #include "messages/ModelRegistry.h"
 #include "messages/MessageWriteState.h"
+#include "support/ParsedLength.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -102,7 +103,9 @@ TEST_P(ExtendedLayoutTest, ReadsTheLayoutOfItsProtocolAndWritesItBack) {
     const LayoutCase& c = GetParam();
     DemoBlock block = parsedBlock(c.in, c.format);
     EXPECT_EQ(classNames(block), c.classes);
-    EXPECT_EQ(block.cursor, block.length) << "bytes consumed";
+    ParseState start;
+    start.format = c.format;
+    EXPECT_EQ(bytesParsed(hexBytes(c.in), start), block.length) << "bytes consumed";
     EXPECT_EQ(reencodedHex(block), c.out);
 }
 
@@ -127,11 +130,13 @@ std::string serverInfoHex(const std::vector<std::string>& models, int32_t protoc
 // is written with the model's merged position, as a baseline is.
 TEST(StaticEntityModels, ALaterLevelsStaticTakesItsMergedPosition) {
     resetProcessState();
-    parsedBlock(serverInfoHex({"maps/one.bsp", "progs/health.mdl", "progs/flame.mdl"}, 15));
+    ParseState state;
+    parsedBlock(serverInfoHex({"maps/one.bsp", "progs/health.mdl", "progs/flame.mdl"}, 15), state);
     DemoBlock second = parsedBlock(serverInfoHex({"maps/two.bsp", "progs/flame.mdl", "progs/torch.mdl"}, 15) +
                                    " 14 02 00 00 00 10 00 00 20 00 00 30 00 00"
                                    " 14 03 00 00 00 10 00 00 20 00 00 30 00 00"
-                                   " 14 00 00 00 00 10 00 00 20 00 00 30 00 00");
+                                   " 14 00 00 00 00 10 00 00 20 00 00 30 00 00",
+                                   state);
     ASSERT_EQ(ModelRegistry::global().modelName(3), "progs/flame.mdl");
     ASSERT_EQ(ModelRegistry::global().modelName(5), "progs/torch.mdl");
     const std::string written = reencodedHex(second);
@@ -154,9 +159,11 @@ TEST(StaticEntityModels, APositionPastOneByteTakesTheLongFormOrNoModel) {
     };
     for (const auto& c : cases) {
         resetProcessState();
-        parsedBlock(serverInfoHex(names("m", 300), c.protocol));
+        ParseState state;
+        parsedBlock(serverInfoHex(names("m", 300), c.protocol), state);
         DemoBlock second = parsedBlock(serverInfoHex({"m1", "m300"}, c.protocol) +
-                                       " 14 02 00 00 00 10 00 00 20 00 00 30 00 00");
+                                           " 14 02 00 00 00 10 00 00 20 00 00 30 00 00",
+                                       state);
         const std::string written = reencodedHex(second);
         EXPECT_EQ(written.substr(written.size() - std::string(c.written).size()), c.written) << c.protocol;
     }

@@ -63,9 +63,9 @@ DemoBlock unparsedBlock(const std::string& hex, const ProtocolFormat& format) {
     return block;
 }
 
-std::string reencodedHex(DemoBlock& block) {
-    block.reencode();
-    return hexText(Bytes(block.storage.begin(), block.storage.begin() + block.length));
+std::string reencodedHex(const DemoBlock& block) {
+    const MessageBuffer written = block.encoded();
+    return hexText(Bytes(written.storage.begin(), written.storage.begin() + written.length));
 }
 
 std::string writtenHex(const ServerMessage& message) {
@@ -83,6 +83,6 @@ std::string className(const ServerMessage& message) {
 
 std::vector<std::string> classNames(const DemoBlock& block) {
     std::vector<std::string> names;
-    for (const MessagePtr& message : block.messages) names.push_back(className(*message));
+    for (const MessagePtr& message : block.parsedMessages()) names.push_back(className(*message));
     return names;
 }

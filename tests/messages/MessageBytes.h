@@ -23,7 +23,7 @@ DemoBlock parsedBlock(const std::string& hex, ParseState& state);
 // message from them by hand.
 DemoBlock unparsedBlock(const std::string& hex, const ProtocolFormat& format = {});
 // The block re-encoded from its messages.
-std::string reencodedHex(DemoBlock& block);
+std::string reencodedHex(const DemoBlock& block);
 // The bytes one message writes.
 std::string writtenHex(const ServerMessage& message);
 

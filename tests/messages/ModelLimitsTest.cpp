@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "base/MessageBuffer.h"
 #include "demo/DemoBlock.h"
 #include "messages/ModelRegistry.h"
 #include "support/ProcessState.h"
@@ -16,8 +17,8 @@ std::vector<std::string> modelNames(const std::string& prefix, int count) {
 Bytes reencoded(const Bytes& messages) {
     const float angles[3] = {0, 0, 0};
     DemoBlock block(messages.data(), static_cast<int32_t>(messages.size()), angles);
-    block.reencode();
-    return Bytes(block.storage.begin(), block.storage.begin() + block.length);
+    const MessageBuffer written = block.encoded();
+    return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }
 
 // The registry keeps merged positions at full width; what a level can name

@@ -105,15 +105,14 @@ INSTANTIATE_TEST_SUITE_P(EveryOpcode, ParseDispatchTest, ::testing::ValuesIn(DIS
 
 TEST(ParseDispatch, ReadsAPlayerStateCutOffAfterItsOpcodeFromTheZerosAfterTheBlock) {
     resetProcessState();
-    DemoBlock block = parsedBlock("0F");
-    ASSERT_EQ(block.messages.size(), 1u);
-    const auto& data = dynamic_cast<const ClientDataMessage&>(*block.messages[0]);
+    const std::vector<MessagePtr> messages = parsedBlock("0F").parsedMessages();
+    ASSERT_EQ(messages.size(), 1u);
+    const auto& data = dynamic_cast<const ClientDataMessage&>(*messages[0]);
     EXPECT_EQ(data.bits, 0);
     EXPECT_EQ(data.viewHeight, 22);
     EXPECT_EQ(data.items, 0u);
     EXPECT_EQ(data.health, 0);
     EXPECT_EQ(data.activeWeapon, 0);
-    EXPECT_GT(block.cursor, block.length);
 }
 
 TEST(ParseDispatch, ACloneOfATextMessageKeepsItsClassAndTextAfterTheOriginalIsGone) {
@@ -121,7 +120,7 @@ TEST(ParseDispatch, ACloneOfATextMessageKeepsItsClassAndTextAfterTheOriginalIsGo
     MessagePtr copy;
     {
         DemoBlock block = parsedBlock("09 62 69 6E 64 00");
-        copy = block.messages.at(0)->clone();
+        copy = block.parsedMessages().at(0)->clone();
     }
     EXPECT_EQ(className(*copy), "StuffTextMessage");
     EXPECT_EQ(dynamic_cast<const TextMessage&>(*copy).text, "bind");

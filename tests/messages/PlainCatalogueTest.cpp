@@ -98,9 +98,9 @@ TEST(PlainCatalogue, CenterPrintBuiltFromATextWritesItWithItsTerminator) {
 
 TEST(PlainCatalogue, CloneOfAByteTextMessageKeepsItsOwnOpcode) {
     resetProcessState();
-    DemoBlock block = parsedBlock("0C 01 6D 00 0D 02 71 00");
-    ASSERT_EQ(block.messages.size(), 2u);
-    const MessagePtr copy = block.messages[1]->clone();
+    const std::vector<MessagePtr> messages = parsedBlock("0C 01 6D 00 0D 02 71 00").parsedMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    const MessagePtr copy = messages[1]->clone();
     EXPECT_EQ(className(*copy), "PlayerNameMessage");
     EXPECT_EQ(writtenHex(*copy), "0D 02 71 00");
 }

@@ -107,9 +107,9 @@ Bytes serverInfoAndPlayerState(const WeaponCase& c) {
 
 TEST_P(ActiveWeaponTest, ComesFromTheViewWeaponModelWhenZero) {
     const WeaponCase& c = GetParam();
-    DemoBlock block = parsedBlock(serverInfoAndPlayerState(c));
-    ASSERT_EQ(block.messages.size(), 2u);
-    const auto& data = dynamic_cast<const ClientDataMessage&>(*block.messages[1]);
+    const std::vector<MessagePtr> messages = parsedBlock(serverInfoAndPlayerState(c)).parsedMessages();
+    ASSERT_EQ(messages.size(), 2u);
+    const auto& data = dynamic_cast<const ClientDataMessage&>(*messages[1]);
     EXPECT_EQ(data.activeWeapon, c.expected);
     EXPECT_EQ(writtenHex(data), "0F 00 00 00 00 00 00 64 00 00 00 00 00 00 " + hexText({c.expected}));
 }
@@ -134,9 +134,9 @@ TEST(SignOnView, AnotherCameraNumberIsUsedByEveryCameraWrite) {
 
 TEST(SignOnView, AViewMessageRemembersTheDemosEntityAfterWriting) {
     resetProcessState();
-    DemoBlock block = parsedBlock("05 07 00");
-    block.reencode();
-    const auto& view = dynamic_cast<const SetViewMessage&>(*block.messages.at(0));
+    const std::vector<MessagePtr> messages = parsedBlock("05 07 00").parsedMessages();
+    const auto& view = dynamic_cast<const SetViewMessage&>(*messages.at(0));
+    writtenHex(view);
     EXPECT_EQ(view.viewEntity, 449);
     EXPECT_EQ(view.parsedEntity, 7);
 }
@@ -169,10 +169,9 @@ protected:
     // from the first reading.
     static float liveTimeAt(long microseconds) {
         fakeNow = ACE_Time_Value(1000, 0) + ACE_Time_Value(0, microseconds);
-        DemoBlock block = parsedBlock("07 00 00 C6 42");
-        block.reencode();
-        block.cursor = 1;
-        return block.readFloat();
+        MessageBuffer written = parsedBlock("07 00 00 C6 42").encoded();
+        written.cursor = 1;
+        return written.readFloat();
     }
 };
 

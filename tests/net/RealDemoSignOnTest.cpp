@@ -20,7 +20,7 @@ constexpr size_t MOST_BLOCKS_PER_STAGE = 16;  // bounds the exchange if stages n
 
 // The sign-on number a block carries; 0 when it has none.
 int signOnStageOf(const DemoBlock& block) {
-    for (const MessagePtr& message : block.messages) {
+    for (const MessagePtr& message : block.parsedMessages()) {
         if (const auto* signOn = dynamic_cast<const SignOnNumMessage*>(message.get())) return signOn->stage;
     }
     return 0;

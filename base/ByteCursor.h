@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A read position over bytes it does not own and never changes. Reads never
+// step outside them: past the end they yield zeros and the position still
+// advances (stopping one beyond the end), so a parse loop over the bytes ends.
+// Integers are little-endian unless networkOrder is asked for.
+class ByteCursor {
+public:
+    ByteCursor(const uint8_t* data, int32_t size, int32_t position = 0) : data(data), size(size), at(position) {}
+
+    uint8_t readByte() {
+        uint8_t value = 0;
+        if (at >= 0 && at < size) value = data[at];
+        if (at <= size) ++at;
+        return value;
+    }
+    uint16_t readShort(bool networkOrder = false);
+    uint32_t readLong(bool networkOrder = false);
+    float readFloat();
+    // Bytes up to a NUL; without one, up to the end, which then counts as read.
+    std::string readString();
+
+    int32_t position() const { return at; }
+    bool atEnd() const { return at >= size; }
+
+private:
+    const uint8_t* data;
+    int32_t size;
+    int32_t at;
+};
