@@ -23,11 +23,11 @@ bool BinaryFile::openMemory(const void* data, size_t count) {
 
 bool BinaryFile::read(void* into, size_t count) {
     if (!file || static_cast<int64_t>(count) > remaining()) return false;
-    return std::fread(into, 1, count, file) == count;
+    const size_t got = std::fread(into, 1, count, file);
+    position += static_cast<int64_t>(got);
+    return got == count;
 }
 
-int64_t BinaryFile::remaining() {
-    if (!file) return 0;
-    const long here = std::ftell(file);
-    return here >= 0 && size > here ? size - here : 0;
-}
+// Kept by counting what was read, since asking the stream each time costs
+// more than reading a small block.
+int64_t BinaryFile::remaining() const { return file && size > position ? size - position : 0; }

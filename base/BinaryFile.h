@@ -22,10 +22,11 @@ public:
     bool read(void* into, size_t count);
     bool readByte(uint8_t& byte) { return read(&byte, 1); }
     // Bytes between the read position and the end of the file.
-    int64_t remaining();
+    int64_t remaining() const;
 
 private:
     std::FILE* file = nullptr;
     std::string memoryCopy;
-    int64_t size = 0;  // taken when the file is opened
+    int64_t size = 0;      // taken when the file is opened
+    int64_t position = 0;  // bytes read so far
 };

@@ -2,12 +2,6 @@
 
 #include <cstring>
 
-uint16_t ByteCursor::readShort(bool networkOrder) {
-    const uint16_t first = readByte();
-    const uint16_t second = readByte();
-    return networkOrder ? static_cast<uint16_t>(first << 8 | second) : static_cast<uint16_t>(second << 8 | first);
-}
-
 uint32_t ByteCursor::readLong(bool networkOrder) {
     const uint32_t low = readShort(false);
     const uint32_t high = readShort(false);

@@ -17,7 +17,11 @@ public:
         if (at <= size) ++at;
         return value;
     }
-    uint16_t readShort(bool networkOrder = false);
+    uint16_t readShort(bool networkOrder = false) {
+        const uint16_t first = readByte();
+        const uint16_t second = readByte();
+        return networkOrder ? static_cast<uint16_t>(first << 8 | second) : static_cast<uint16_t>(second << 8 | first);
+    }
     uint32_t readLong(bool networkOrder = false);
     float readFloat();
     // Bytes up to a NUL; without one, up to the end, which then counts as read.

@@ -34,17 +34,6 @@ std::string MessageBuffer::readString() {
     return text;
 }
 
-void MessageBuffer::writeShort(int value, bool networkOrder) {
-    if (!fits(2)) {
-        writeOverflow = true;
-        return;
-    }
-    const uint8_t low = static_cast<uint8_t>(value);
-    const uint8_t high = static_cast<uint8_t>(value >> 8);
-    writeByte(networkOrder ? high : low);
-    writeByte(networkOrder ? low : high);
-}
-
 void MessageBuffer::writeLong(uint32_t value, bool networkOrder) {
     if (!fits(4)) {
         writeOverflow = true;

@@ -41,7 +41,16 @@ public:
         storage[static_cast<size_t>(cursor)] = static_cast<uint8_t>(value);
         advanceWrite(1);
     }
-    void writeShort(int value, bool networkOrder = false);
+    void writeShort(int value, bool networkOrder = false) {
+        if (!fits(2)) {
+            writeOverflow = true;
+            return;
+        }
+        const uint8_t low = static_cast<uint8_t>(value);
+        const uint8_t high = static_cast<uint8_t>(value >> 8);
+        writeByte(networkOrder ? high : low);
+        writeByte(networkOrder ? low : high);
+    }
     void writeLong(uint32_t value, bool networkOrder = false);
     void writeFloat(float value);
     void writeString(const std::string& text);

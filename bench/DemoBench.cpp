@@ -4,7 +4,9 @@
 // benchmark per process (--benchmark_filter) for a peak that is its own.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -95,13 +97,26 @@ void demoJob(benchmark::State& state, const std::string& path, bool convert) {
     reportMemory(state, fs::file_size(path));
 }
 
+// The fastest a durable conversion could be: the file read in one piece,
+// written in one piece, and the copy synced, as the product syncs its saves.
+bool durableCopy(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY);
+    if (in < 0) return false;
+    std::vector<char> bytes(fs::file_size(from));
+    const bool read = ::read(in, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(in);
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0) return false;
+    const bool written = ::write(out, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    const bool synced = ::fsync(out) == 0;
+    return ::close(out) == 0 && read && written && synced;
+}
+
 void copyFile(benchmark::State& state, const std::string& path) {
     if (path.empty()) return state.SkipWithError("no demo");
     const std::string out = (fs::temp_directory_path() / "pivora-bench-copy.dem").string();
     for (auto _ : state) {
-        std::ifstream in(path, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        std::ofstream(out, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!durableCopy(path, out)) return state.SkipWithError("copy failed");
     }
     reportMemory(state, fs::file_size(path));
 }
