@@ -12,7 +12,8 @@ constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 
 // The stop handler goes in before the client is accepted, so that a stop
 // right after the connection still ends editing with the script saved.
-LiveEditor::LiveEditor(Demo& demo, CameraScript& script) : ClientLink(demo), script(script) {
+LiveEditor::LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath, PlaybackPace::WallClock clock)
+    : ClientLink(demo), script(script), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
     StopSignal::install();
 }
 

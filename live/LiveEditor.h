@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
+#include "live/PlaybackPace.h"
 #include "net/ClientLink.h"
 
 class CameraScript;
@@ -15,7 +17,10 @@ public:
     static constexpr float EDIT_START_TIME = 1.4f;  // playback time when editing starts
     static constexpr float EDIT_PROBE_TIME = 1.5f;  // from here the start looks for the next key
 
-    LiveEditor(Demo& demo, CameraScript& script);
+    // scriptPath is where the console's save writes the script (none: save
+    // is refused); clock paces playback.
+    LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath = "",
+               PlaybackPace::WallClock clock = PlaybackPace::steadySeconds);
 
     // Runs the sign-on, then one pass per client datagram until the client
     // disconnects or the link fails; prints why it ended. Always false.
@@ -45,6 +50,8 @@ protected:
     bool stopRequested() const override;
 
     CameraScript& script;
+    const std::string scriptPath;
+    PlaybackPace pace;
     float playbackTime = 0;
     int32_t playbackSpeed = 0;
     bool followScript = false;
@@ -53,6 +60,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void applyMovement(const ClientInput& input);
+    // Leaves the path; free flight's clock starts again, so its first step
+    // is not measured from a flight long ago.
+    void enterFreeFlight();
     void applyImpulse(uint8_t impulse);
     void awaitDatagram() const;
 

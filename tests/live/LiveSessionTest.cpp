@@ -168,13 +168,19 @@ TEST_F(LiveSessionTest, FlyPlaceKeysUseEveryImpulseAndDisconnect) {
     send(AHEAD, moves(300, 0, 0), 0, 0);  // the run's first flight step: 10 ms
     expectCamera(80, 0, 192, 0);
     EXPECT_EQ(frame.status, "1.50");
-    impulse(205);  // play
+    // Playing goes at the demo's pace, which this test's quick datagrams
+    // would not see; single steps move by whole blocks.
+    impulse(204);  // one step forward
     EXPECT_EQ(frame.status, "1.60");
     send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // key 1 at 1.6 s, then follow
     EXPECT_TRUE(frame.turnsView);
-    EXPECT_EQ(frame.status, bar(1) + "1.70");
+    EXPECT_EQ(frame.status, "(+)\n1.60");
     expectCamera(80, 0, 192, 0);
+    impulse(204);
+    EXPECT_EQ(frame.status, bar(1) + "1.70");
     send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // standing still while following: no key
+    EXPECT_EQ(frame.status, bar(1) + "1.70");
+    impulse(204);
     EXPECT_EQ(frame.status, bar(2) + "1.79");  // the block time is the float just below 1.8
     impulse(203);  // pause
     EXPECT_EQ(frame.status, bar(2) + "1.79");
@@ -201,11 +207,11 @@ TEST_F(LiveSessionTest, FlyPlaceKeysUseEveryImpulseAndDisconnect) {
     EXPECT_EQ(frame.status, "1.70");
     impulse(100);  // following again
     EXPECT_TRUE(frame.turnsView);
-    impulse(206);  // three blocks forward
+    for (int step = 0; step < 3; ++step) impulse(204);
     EXPECT_EQ(frame.status.substr(34), "2.00");
-    impulse(201);  // one block back
+    impulse(202);  // one step back
     EXPECT_EQ(frame.status.substr(34), "1.89");
-    impulse(200);  // three back, stopped by the playback start after two
+    for (int step = 0; step < 3; ++step) impulse(202);  // stopped by the playback start after two
     EXPECT_EQ(frame.status, "(+)\n1.60");
     impulse(204);  // one step forward
     EXPECT_EQ(frame.status.substr(34), "1.70");
