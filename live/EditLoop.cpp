@@ -36,6 +36,7 @@ void LiveEditor::applyPass(const ClientInput& input, bool received) {
     if (received) {
         if (input.hasMove) applyMovement(input);
         applyImpulse(input.impulse);
+        runConsoleCommand(input.commandText);
     }
     pace.play(demo, playbackSpeed, playbackTime);
     FreeCamera& camera = FreeCamera::global();

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "live/PlaybackPace.h"
 #include "net/ClientLink.h"
@@ -48,6 +50,11 @@ protected:
     // was received, then playback and, while following, the camera path.
     void applyPass(const ClientInput& input, bool received);
     bool stopRequested() const override;
+    // A line from the client's console; its answer waits for the next frame.
+    void runConsoleCommand(const std::string& line);
+    // Console answers, as print messages, while they fit in the writer with
+    // keepFree bytes left; the rest wait for the next frame.
+    void writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree);
 
     CameraScript& script;
     const std::string scriptPath;
@@ -55,6 +62,8 @@ protected:
     float playbackTime = 0;
     int32_t playbackSpeed = 0;
     bool followScript = false;
+    // Lines for the client's console, each ending in a newline.
+    std::deque<std::string> consoleAnswers;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -65,6 +74,12 @@ private:
     void enterFreeFlight();
     void applyImpulse(uint8_t impulse);
     void awaitDatagram() const;
+    void seekCommand(const std::vector<std::string>& arguments);
+    void paceCommand(const std::vector<std::string>& arguments);
+    void keysCommand();
+    void saveCommand();
+    void helpCommand();
+    void answer(const std::string& line);
 
     // When the client was last heard from; a client silent for longer than
     // receiveTimeout has gone away without a disconnect.

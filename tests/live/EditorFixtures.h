@@ -16,6 +16,8 @@ public:
         : LiveEditor(demo, script, std::move(scriptPath), std::move(clock)) {}
 
     using LiveEditor::applyPass;
+    using LiveEditor::consoleAnswers;
+    using LiveEditor::runConsoleCommand;
     using LiveEditor::composeLiveFrame;
     using LiveEditor::followScript;
     using LiveEditor::pace;
