@@ -47,8 +47,14 @@ public:
     // is the bound block's time.
     void playFor(int32_t& speed, double& time, double distance);
     // False, with the cursor left where it was, when no block interval from
-    // block 4 on holds the time.
+    // block 4 on holds the time. A block found that shows no moment of the
+    // game (untimed, or a level's sign-on stage) is left for the next one
+    // that does.
     bool seek(float time);
+    // Whether the block tells the client its next sign-on stage. Such blocks
+    // belong to a level's sign-on: sent to a client in the game, they would
+    // end its game, so stepping with skipRepeats passes over them.
+    static bool holdsSignOnNumber(const DemoBlock& block);
 
     std::vector<DemoBlock> blocks;
     int32_t cursor = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "demo/Demo.h"
+#include "messages/SignOnNumMessage.h"
 
 namespace {
 constexpr int32_t MIN_PLAYABLE_LENGTH = 5;  // the first block this long starts playback
@@ -40,6 +41,16 @@ void Demo::placeBounds() {
     }
 }
 
+bool Demo::holdsSignOnNumber(const DemoBlock& block) {
+    return std::any_of(block.messages.begin(), block.messages.end(),
+                       [](const MessagePtr& message) { return message->opcode() == SignOnNumMessage::OPCODE_BYTE; });
+}
+
+// A block that a skipping step may stop on, leaving a block of leftTime.
+static bool showsNewMoment(const DemoBlock& block, float leftTime) {
+    return block.time != 0 && block.time != leftTime && !Demo::holdsSignOnNumber(block);
+}
+
 static float timeOfBlock(const std::vector<DemoBlock>& blocks, int32_t index) {
     if (blocks.empty()) return 0;
     const int32_t last = static_cast<int32_t>(blocks.size()) - 1;
@@ -60,7 +71,7 @@ void Demo::stepForward(int32_t& speed, bool skipRepeats) {
     const float leftTime = currentBlock().time;
     ++cursor;
     if (!skipRepeats) return;
-    while (cursor < bound && (currentBlock().time == 0 || currentBlock().time == leftTime)) ++cursor;
+    while (cursor < bound && !showsNewMoment(currentBlock(), leftTime)) ++cursor;
 }
 
 void Demo::stepBack(int32_t& speed, bool skipRepeats) {
@@ -72,7 +83,7 @@ void Demo::stepBack(int32_t& speed, bool skipRepeats) {
     const float leftTime = currentBlock().time;
     --cursor;
     if (!skipRepeats) return;
-    while (cursor > bound && (currentBlock().time == 0 || currentBlock().time == leftTime)) --cursor;
+    while (cursor > bound && !showsNewMoment(currentBlock(), leftTime)) --cursor;
 }
 
 void Demo::advance(int32_t& speed, float& time, bool skipRepeats) {
@@ -111,6 +122,10 @@ bool Demo::seek(float time) {
     for (int32_t i = SEEK_FIRST_BLOCK; i < count - 1; ++i) {
         if (blocks[static_cast<size_t>(i)].time <= time && time <= blocks[static_cast<size_t>(i) + 1].time) {
             cursor = i;
+            if (!showsNewMoment(currentBlock(), 0)) {
+                int32_t speed = 0;
+                stepForward(speed, true);
+            }
             return true;
         }
     }

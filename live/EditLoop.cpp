@@ -30,6 +30,16 @@ void LiveEditor::editPass() {
     ClientInput input;
     const bool received = receiveInput(input);
     applyPass(input, received);
+    followPlayedLevel();
+}
+
+void LiveEditor::followPlayedLevel() {
+    const int32_t level = levels.levelAt(demo.cursor);
+    if (level < 0 || level == clientLevel) return;
+    signOnLevel(level);
+    clientLevel = level;
+    pace.restart();
+    lastHeard = Clock::now();
 }
 
 void LiveEditor::applyPass(const ClientInput& input, bool received) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "live/DemoLevels.h"
 #include "live/PlaybackPace.h"
 #include "net/ClientLink.h"
 
@@ -50,6 +51,9 @@ protected:
     // was received, then playback and, while following, the camera path.
     void applyPass(const ClientInput& input, bool received);
     bool stopRequested() const override;
+    // When playback has crossed into another level, takes the client there;
+    // the wait for its sign-on is not made up for by playback.
+    void followPlayedLevel();
     // A line from the client's console; its answer waits for the next frame.
     void runConsoleCommand(const std::string& line);
     // Console answers, as print messages, while they fit in the writer with
@@ -62,6 +66,8 @@ protected:
     float playbackTime = 0;
     int32_t playbackSpeed = 0;
     bool followScript = false;
+    DemoLevels levels;
+    int32_t clientLevel = -1;  // the server info block of the level the client is on
     // Lines for the client's console, each ending in a newline.
     std::deque<std::string> consoleAnswers;
 

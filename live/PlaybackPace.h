@@ -27,6 +27,10 @@ public:
     bool setRate(double rate);
     double rate() const { return playRate; }
 
+    // The next paced pass starts the pace anew from where playback stands,
+    // as after a pause: for a wait that playback should not make up for.
+    void restart() { anchored = false; }
+
     // One pass of playback. Speeds other than +-2 and +-3 step as the demo's
     // advance does; the paced speeds leave time at the paced demo time.
     void play(Demo& demo, int32_t& speed, float& time);

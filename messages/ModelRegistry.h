@@ -22,6 +22,13 @@ public:
     // The name at a 1-based position, or an empty text outside the list.
     const std::string& modelName(int position) const;
     const std::vector<std::string>& modelNames() const { return names; }
+    // The merged list as one level's server info gives it: the level's own
+    // names keep their positions, its world map (the first of levelPositions)
+    // also takes position 1, where a client looks for the world, and every
+    // other position names that world too. A client then loads no map of
+    // another level, whose sub-models would replace this level's, and no
+    // model that this level's entities, numbered by merged position, never use.
+    std::vector<std::string> levelModelNames(const std::vector<int32_t>& levelPositions) const;
     void reset();
 
 private:

@@ -15,6 +15,8 @@ ServerInfoMessage::ServerInfoMessage(DemoBlock& block) {
         const std::string name = block.readString();
         if (name.empty()) break;
         registry.registerModel(number, name);
+        const int32_t position = registry.remapModel(number);
+        if (position > 0) modelPositions.push_back(position);
     }
     for (std::string name = block.readString(); !name.empty(); name = block.readString()) {
         soundNames.push_back(name);
@@ -28,7 +30,7 @@ void ServerInfoMessage::write(MessageBuffer& out) const {
     out.writeByte(gameType);
     out.writeString(levelName);
     // Names past the last one-byte model number could never be referred to.
-    const std::vector<std::string>& models = ModelRegistry::global().modelNames();
+    const std::vector<std::string> models = ModelRegistry::global().levelModelNames(modelPositions);
     const size_t modelCount = std::min<size_t>(models.size(), ModelRegistry::MAX_WIRE_MODELS);
     for (size_t i = 0; i < modelCount; ++i) out.writeString(models[i]);
     out.writeByte(0);

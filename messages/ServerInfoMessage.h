@@ -11,8 +11,9 @@ class MessageBuffer;
 
 // The level's sign-on header: protocol, level name, model and sound lists.
 // Its model names go into the merged model list of the run, and every server
-// info is written with that whole list, so one client session can show the
-// models of every level of the demo.
+// info is written with a list as long as that whole list, in which the
+// level's own models stand at their merged positions, so that the entity
+// updates' merged model numbers hold in every level.
 class ServerInfoMessage final : public MessageClass<ServerInfoMessage, ServerMessage, 11> {
 public:
     explicit ServerInfoMessage(DemoBlock& block);
@@ -23,4 +24,6 @@ public:
     uint8_t gameType = 0;
     std::string levelName;
     std::vector<std::string> soundNames;
+    // Where this level's models stand in the merged list, its world first.
+    std::vector<int32_t> modelPositions;
 };

@@ -100,8 +100,10 @@ TEST(DemoSave, ReencodingGrowsABlockWhoseMessagesOutgrewIt) {
     const int32_t spareRoom = first.capacity;
     first.reencode();
 
+    // As long as the merged list: level one's models, then its world where
+    // level two's stand.
     std::vector<std::string> merged = firstModels;
-    merged.insert(merged.end(), secondModels.begin(), secondModels.end());
+    merged.insert(merged.end(), secondModels.size(), firstModels.front());
     const Bytes expected = wire::serverInfo("one", merged, {});
     ASSERT_GT(static_cast<int32_t>(expected.size()), spareRoom);
     EXPECT_EQ(Bytes(first.storage.begin(), first.storage.begin() + first.length), expected);

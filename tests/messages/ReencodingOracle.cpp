@@ -126,7 +126,12 @@ Bytes ReencodingOracle::serverInfo(const Bytes& in) {
     WireReader reader(in, 7);
     Bytes out(in.begin(), in.begin() + 7);
     appendText(out, reader.text());
-    for (size_t i = 0; i < mergedModels.size() && i < WIRE_MODEL_LIMIT; ++i) appendText(out, mergedModels[i]);
+    // The level's own models at their merged positions; its world first and
+    // in every other place.
+    for (size_t i = 0; i < mergedModels.size() && i < WIRE_MODEL_LIMIT; ++i) {
+        const bool own = std::find(listed.begin(), listed.end(), mergedModels[i]) != listed.end();
+        appendText(out, listed.empty() ? mergedModels[i] : (i == 0 || !own) ? listed[0] : mergedModels[i]);
+    }
     out.push_back(0);
     while (!reader.text().empty()) {
     }
