@@ -153,6 +153,54 @@ TEST(PlaybackCursor, PlaysForADistanceOfDemoTime) {
     }
 }
 
+// A block of the given messages at a time; 0 for none.
+DemoBlock blockOf(const Bytes& messages, float time) {
+    const float angles[3] = {0, 0, 0};
+    DemoBlock block(messages.data(), static_cast<int32_t>(messages.size()), angles);
+    block.time = time;
+    return block;
+}
+
+// Level one's blocks at 1 and 2 s; between them and level two's at 1.5 and
+// 2.5 s an untimed block and level two's sign-on, whose last stage is timed.
+Demo levelChangeDemo() {
+    resetProcessState();
+    Demo demo = demoWithTimes({0, 0, 0, 1, 2}, 3, 3, 0);
+    const Bytes nop = {1};
+    demo.blocks.push_back(blockOf(nop, 0));
+    demo.blocks.push_back(blockOf(wire::signOnNum(1), 0));
+    demo.blocks.push_back(blockOf(wire::signOnNum(2), 0));
+    demo.blocks.push_back(blockOf(wire::concat({wire::timeMessage(1.25f), wire::signOnNum(3)}), 1.25f));
+    demo.blocks.push_back(blockOf(nop, 1.5f));
+    demo.blocks.push_back(blockOf(nop, 2.5f));
+    demo.endIndex = 10;
+    return demo;
+}
+
+TEST(PlaybackCursor, SkippingStepsPassOverSignOnStages) {
+    Demo demo = levelChangeDemo();
+    demo.cursor = 4;
+    int32_t speed = 2;
+    demo.stepForward(speed, true);
+    EXPECT_EQ(demo.cursor, 9);
+    demo.stepBack(speed, true);
+    EXPECT_EQ(demo.cursor, 4);
+    demo.stepForward(speed, false);
+    EXPECT_EQ(demo.cursor, 5);
+}
+
+TEST(PlaybackCursor, SeekLeavesABlockThatShowsNoMoment) {
+    const struct {
+        float time;
+        int32_t expected;
+    } cases[] = {{0, 9}, {1.3f, 9}, {2.25f, 9}};  // from an untimed block, a sign-on stage, a game block
+    for (const auto& c : cases) {
+        Demo demo = levelChangeDemo();
+        ASSERT_TRUE(demo.seek(c.time)) << c.time;
+        EXPECT_EQ(demo.cursor, c.expected) << c.time;
+    }
+}
+
 struct BoundsCase {
     const char* name;
     SyntheticDemo file;
