@@ -7,6 +7,7 @@
 
 #include "demo/Demo.h"
 #include "live/FreeCamera.h"
+#include "support/ConnectClient.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
@@ -18,17 +19,23 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PlayableDemo {
+    const char* client;
     const char* name;
     int timedemoLimitSeconds;  // the kit measured 7 to 195 s; twice that, for a loaded machine
 };
 
+// DarkPlaces renders 2 to 5 times slower here and keeps ten cores busy while
+// it does, so it plays the three shorter demos to their end; the two long
+// ones would take it 5 to 16 minutes each.
 const PlayableDemo PLAYABLE[] = {
-    {"sw106_demo1.dem", 60}, {"sw106_demo3.dem", 60},    {"jbot_DEMO2.dem", 240},
-    {"qcbot002_START.dem", 90}, {"omicron_OBOTS2.dem", 600},
+    {"quakespasm", "sw106_demo1.dem", 60},     {"quakespasm", "sw106_demo3.dem", 60},
+    {"quakespasm", "jbot_DEMO2.dem", 240},     {"quakespasm", "qcbot002_START.dem", 90},
+    {"quakespasm", "omicron_OBOTS2.dem", 600}, {"darkplaces", "sw106_demo1.dem", 240},
+    {"darkplaces", "sw106_demo3.dem", 240},    {"darkplaces", "qcbot002_START.dem", 300},
 };
 
-std::string kitMissing() {
-    const std::string missing = quakeClientMissing();
+std::string kitMissing(const std::string& client = "quakespasm") {
+    const std::string missing = quakeClientMissing(client);
     if (!missing.empty()) return missing;
     return realDemos().empty() ? "no real demos" : "";
 }
@@ -41,38 +48,34 @@ CommandResult convert(const std::string& demo, const std::string& script, const 
 }
 
 CommandResult playDemo(const std::string& demo, const std::string& outDir, const std::string& arguments,
-                       bool timedemo) {
-    return runCommand(std::string(timedemo ? "TIMEDEMO=1 " : "") + "OUT=" + shellQuote(outDir) + " bash " +
+                       bool timedemo, const std::string& client = "quakespasm") {
+    return runCommand(std::string(timedemo ? "TIMEDEMO=1 " : "") + "CLIENT=" + client + " OUT=" + shellQuote(outDir) +
+                      " bash " +
                       shellQuote(quakeKitDir() + "/play-demo.sh") + " " + shellQuote(demo) + " " + arguments +
                       " 2>&1");
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
 }
 
 class PlaysInTheRealClient : public ::testing::TestWithParam<PlayableDemo> {};
 
 // The whole converted demo parses in the client, from its first block to its end.
 TEST_P(PlaysInTheRealClient, ConvertedWithACreatedScript) {
-    const std::string missing = kitMissing();
+    const std::string missing = kitMissing(GetParam().client);
     if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
-    const std::string dir = freshTempDir(std::string("play-") + GetParam().name);
+    const std::string dir = freshTempDir(std::string("play-") + GetParam().client + "-" + GetParam().name);
     const std::string input = sharedDir() + "/demos/" + GetParam().name;
     const CommandResult conversion = convert(input, dir + "/new.pvk", dir + "/out.dem", dir);
     ASSERT_EQ(conversion.status, 0) << joined(conversion.lines);
 
     const CommandResult played =
-        playDemo(dir + "/out.dem", dir + "/client", std::to_string(GetParam().timedemoLimitSeconds), true);
+        playDemo(dir + "/out.dem", dir + "/client", std::to_string(GetParam().timedemoLimitSeconds), true,
+                 GetParam().client);
     EXPECT_EQ(played.status, 0) << joined(played.lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(KitDemos, PlaysInTheRealClient, ::testing::ValuesIn(PLAYABLE),
                          [](const auto& info) {
-                             std::string name = info.param.name;
-                             return name.substr(0, name.find('.'));
+                             const std::string name = info.param.name;
+                             return std::string(info.param.client) + "_" + name.substr(0, name.find('.'));
                          });
 
 std::string keyText(float time, const float position[3], const float angles[3]) {

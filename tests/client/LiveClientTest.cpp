@@ -8,6 +8,7 @@
 #include "script/CameraScript.h"
 #include "support/ConnectClient.h"
 #include "support/Paths.h"
+#include "support/QuakeClient.h"
 
 namespace {
 
@@ -79,6 +80,13 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
         }
     }
     EXPECT_TRUE(placed) << joined(fileLines(dir + "/keys.pvk"));
+
+    // The same client plays the demo written from the edited script.
+    const CommandResult played = runCommand("CLIENT=" + client + " OUT=" + shellQuote(dir + "/played") + " bash " +
+                                                shellQuote(quakeKitDir() + "/play-demo.sh") + " " +
+                                                shellQuote(dir + "/out.dem") + " 8 2>&1",
+                                            dir);
+    EXPECT_EQ(played.status, 0) << joined(played.lines);
 }
 
 // Both clients read protocol 15, the protocol of these demos.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -57,7 +56,9 @@ TEST_P(ConsoleCommandTest, AnswersAndChangesOnlyWhatItSays) {
     editor.runConsoleCommand(c.line);
     const std::vector<std::string> lines = answers();
     ASSERT_EQ(lines.size(), c.answers);
-    if (c.answers > 0) EXPECT_EQ(lines[0], c.firstAnswer);
+    if (c.answers > 0) {
+        EXPECT_EQ(lines[0], c.firstAnswer);
+    }
     EXPECT_EQ(demo.cursor, c.after.cursor);
     EXPECT_FLOAT_EQ(editor.playbackTime, c.after.time);
     EXPECT_EQ(editor.playbackSpeed, c.after.speed);
@@ -118,11 +119,6 @@ TEST_F(ConsoleCommandTest, KeysGivesTimesAndPositions) {
                              "keys: 3\n", "  1.50 at (0.0 0.0 0.0) looking (0.0 0.0 0.0)\n",
                              "  3.25 at (30.0 0.0 0.0) looking (0.0 0.0 0.0)\n",
                              "  5.40 at (40.0 0.0 0.0) looking (0.0 0.0 0.0)\n"}));
-}
-
-std::string fileText(const std::string& path) {
-    std::ifstream in(path);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Saving writes the script as it stands and editing goes on; a path that
