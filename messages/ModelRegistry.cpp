@@ -22,7 +22,7 @@ int32_t ModelRegistry::remapModel(int number) const {
 }
 
 std::vector<std::string> ModelRegistry::levelModelNames(const std::vector<int32_t>& levelPositions) const {
-    if (levelPositions.empty()) return names;
+    if (levelPositions.empty()) return {};
     const std::string& world = modelName(levelPositions.front());
     std::vector<std::string> level(names.size(), world);
     for (const int32_t position : levelPositions) {

@@ -28,6 +28,7 @@ public:
     // other position names that world too. A client then loads no map of
     // another level, whose sub-models would replace this level's, and no
     // model that this level's entities, numbered by merged position, never use.
+    // A level without models of its own gets none.
     std::vector<std::string> levelModelNames(const std::vector<int32_t>& levelPositions) const;
     void reset();
 

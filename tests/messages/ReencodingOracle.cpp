@@ -130,7 +130,8 @@ Bytes ReencodingOracle::serverInfo(const Bytes& in) {
     // in every other place.
     for (size_t i = 0; i < mergedModels.size() && i < WIRE_MODEL_LIMIT; ++i) {
         const bool own = std::find(listed.begin(), listed.end(), mergedModels[i]) != listed.end();
-        appendText(out, listed.empty() ? mergedModels[i] : (i == 0 || !own) ? listed[0] : mergedModels[i]);
+        if (listed.empty()) break;
+        appendText(out, (i == 0 || !own) ? listed[0] : mergedModels[i]);
     }
     out.push_back(0);
     while (!reader.text().empty()) {

@@ -29,6 +29,10 @@ const WriteCase WRITE_CASES[] = {
     {"EveryServerInfoCarriesItsLevelsViewOfTheMergedList",
      "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 00 00 0B 0F 00 00 00 01 00 6D 00 62 00 63 00 00 00",
      "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 61 00 00 00 0B 0F 00 00 00 01 00 6D 00 62 00 62 00 63 00 00 00"},
+    // A level without models of its own lists none, not the other level's.
+    {"ServerInfoWithoutModelsListsNone",
+     "0B 0F 00 00 00 01 00 6C 00 61 00 00 00 0B 0F 00 00 00 01 00 6D 00 00 00",
+     "0B 0F 00 00 00 01 00 6C 00 61 00 00 00 0B 0F 00 00 00 01 00 6D 00 00 00"},
     {"PlayerStateLosesEveryOptionalField",
      "0F 47 70 1A 05 03 04 01 02 03 04 06 64 02 2C 01 19 0A 0B 0C 0D 10",
      "0F 00 00 01 02 03 04 2C 01 19 0A 0B 0C 0D 10"},
