@@ -2,7 +2,10 @@
 // again and re-encoded again. The second parse must read the first encoding
 // exactly, and give back the first parse's messages plus only what each
 // encoding adds by design: a camera baseline and view before every sign-on
-// number, and a view after every intermission and finale.
+// number, and a view after every intermission and finale. A server info is
+// written with its own level's view of the merged model list, which names
+// the level's world wherever another level's model stands; after it, the
+// second parse reads those numbers as the world's, as a client does.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -14,10 +17,13 @@
 #include "demo/DemoBlock.h"
 #include "fuzz/FuzzCheck.h"
 #include "messages/BaselineMessage.h"
+#include "messages/ClientDataMessage.h"
+#include "messages/EntityUpdateMessage.h"
 #include "messages/FinaleMessage.h"
 #include "messages/IntermissionMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
+#include "messages/ServerInfoMessage.h"
 #include "messages/SetViewMessage.h"
 #include "messages/SignOnNumMessage.h"
 #include "support/ProcessState.h"
@@ -74,17 +80,46 @@ void mapPositionsToThemselves() {
 
 bool sameTime(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-std::vector<ExpectedMessage> expectedSecondParse(const DemoBlock& first, MessageBuffer& scratch) {
+// The model numbers of a message as the second parse reads them: through
+// the remap that the server infos before it in the block have left.
+MessagePtr asReadAgain(const ServerMessage& message, const ModelRegistry& readBack) {
+    MessagePtr copy = message.clone();
+    if (auto* baseline = dynamic_cast<BaselineMessage*>(copy.get())) {
+        if (baseline->model != 0) baseline->model = static_cast<uint8_t>(readBack.remapModel(baseline->model));
+    } else if (auto* update = dynamic_cast<EntityUpdateMessage*>(copy.get())) {
+        if (update->model != 0) update->model = readBack.remapModel(update->model);
+    } else if (auto* data = dynamic_cast<ClientDataMessage*>(copy.get())) {
+        if (data->weaponModel != 0) data->weaponModel = static_cast<uint8_t>(readBack.remapModel(data->weaponModel));
+    }
+    return copy;
+}
+
+// A server info as the second parse registers the list it was written with,
+// as long as the merged list was then.
+void registerAsWritten(const ServerInfoMessage& info, size_t mergedWhenWritten, ModelRegistry& readBack) {
+    const std::vector<std::string> written = ModelRegistry::global().levelModelNames(info.modelPositions);
+    const size_t count = std::min({written.size(), mergedWhenWritten, size_t{ModelRegistry::MAX_WIRE_MODELS}});
+    for (size_t i = 0; i < count; ++i) readBack.registerModel(static_cast<int>(i) + 1, written[i]);
+}
+
+// readBack: the registry as the second parse starts with it; merged: the
+// length of the merged list when the first encoding was written.
+std::vector<ExpectedMessage> expectedSecondParse(const DemoBlock& first, ModelRegistry readBack, size_t merged,
+                                                 MessageBuffer& scratch) {
     const int camera = MessageWriteState::global().cameraEntity;
     std::vector<ExpectedMessage> expected;
     for (const MessagePtr& parsed : first.messages) {
         const ServerMessage& message = *parsed;
         const std::type_info& type = typeid(message);
         if (type == typeid(SignOnNumMessage)) {
-            expected.push_back({&typeid(BaselineMessage), encode(BaselineMessage(camera, CAMERA_MODEL), scratch)});
+            const int cameraModel = readBack.remapModel(CAMERA_MODEL);
+            expected.push_back({&typeid(BaselineMessage), encode(BaselineMessage(camera, cameraModel), scratch)});
             expected.push_back({&typeid(SetViewMessage), viewBytes(camera), camera});
         }
-        expected.push_back({&type, encode(message, scratch)});
+        if (type == typeid(ServerInfoMessage)) {
+            registerAsWritten(static_cast<const ServerInfoMessage&>(message), merged, readBack);
+        }
+        expected.push_back({&type, encode(*asReadAgain(message, readBack), scratch)});
         if (type == typeid(IntermissionMessage) || type == typeid(FinaleMessage)) {
             expected.push_back({&typeid(SetViewMessage), viewBytes(camera), PLAYER_ENTITY});
         }
@@ -122,7 +157,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(!first.overflowed());
     const Bytes firstEncoding = encodedBytes(first);
 
+    const size_t merged = ModelRegistry::global().modelNames().size();
     mapPositionsToThemselves();
+    const ModelRegistry readBack = ModelRegistry::global();
     DemoBlock second(firstEncoding.data(), static_cast<int32_t>(firstEncoding.size()), angles);
     // Every message of an encoding ends inside it: nothing reads into the spare room.
     FUZZ_CHECK(second.cursor == second.length);
@@ -130,9 +167,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(second.intermission == first.intermission);
 
     // Room for any one message: none outgrows its whole block, bar the few
-    // filler names the registry gained above.
-    MessageBuffer scratch(static_cast<int32_t>(firstEncoding.size()) + FILLER_ROOM);
-    const std::vector<ExpectedMessage> expected = expectedSecondParse(first, scratch);
+    // filler positions the registry gained above, which a server info fills
+    // with its world's name, no longer than the block.
+    const int32_t encoded = static_cast<int32_t>(firstEncoding.size());
+    MessageBuffer scratch(encoded * (CAMERA_MODEL + 1) + FILLER_ROOM);
+    const std::vector<ExpectedMessage> expected = expectedSecondParse(first, readBack, merged, scratch);
     checkMessages(second, expected, scratch);
 
     second.reencode();
