@@ -1,6 +1,7 @@
 // The playback cursor of a demo: where live editing stands, and the bounds
 // between which stepping moves it.
 #include <algorithm>
+#include <cmath>
 
 #include "demo/Demo.h"
 #include "messages/SignOnNumMessage.h"
@@ -46,9 +47,11 @@ bool Demo::holdsSignOnNumber(const DemoBlock& block) {
                        [](const MessagePtr& message) { return message->opcode() == SignOnNumMessage::OPCODE_BYTE; });
 }
 
-// A block that a skipping step may stop on, leaving a block of leftTime.
+// A block that a skipping step may stop on, leaving a block of leftTime. A
+// time that is no finite number (a corrupt time message) tells no moment.
 static bool showsNewMoment(const DemoBlock& block, float leftTime) {
-    return block.time != 0 && block.time != leftTime && !Demo::holdsSignOnNumber(block);
+    return std::isfinite(block.time) && block.time != 0 && block.time != leftTime &&
+           !Demo::holdsSignOnNumber(block);
 }
 
 static float timeOfBlock(const std::vector<DemoBlock>& blocks, int32_t index) {
@@ -113,6 +116,8 @@ void Demo::advance(int32_t& speed, float& time, bool skipRepeats) {
 void Demo::keepInsideCurrentBlock(float& time) const {
     if (blocks.empty()) return;
     const float current = blocks[static_cast<size_t>(cursor)].time;
+    // A corrupt time message gives no time to take.
+    if (!std::isfinite(current)) return;
     const float next = timeOfBlock(blocks, cursor + 1);
     if (!(time >= current && time <= next)) time = current;
 }

@@ -45,7 +45,12 @@ void PlaybackPace::play(Demo& demo, int32_t& speed, float& time) {
     const double due = (now - anchorSeconds) * playRate * factor;
     demo.playFor(speed, pacedTime, due - played);
     played = std::fmax(played, due);
-    time = static_cast<float>(pacedTime);
+    // Blocks with corrupt times give no time: the playback time stays.
+    if (std::isfinite(static_cast<float>(pacedTime))) {
+        time = static_cast<float>(pacedTime);
+    } else {
+        pacedTime = time;
+    }
     leftCursor = demo.cursor;
     leftTime = time;
 }

@@ -182,6 +182,28 @@ TEST(Pace, SingleStepsAndPauseStepAsBefore) {
     }
 }
 
+// Time messages that are not numbers or not finite (a corrupt demo) never
+// make the playback time so, at any speed.
+TEST(Pace, CorruptBlockTimesLeaveTheTimeFinite) {
+    for (const float corrupt : {std::nanf(""), float{INFINITY}, -float{INFINITY}}) {
+        for (const int32_t direction : {2, 3, -2, -3}) {
+            Demo demo = demoAt(13, 2);
+            for (const size_t index : {size_t{8}, size_t{20}}) demo.blocks[index].time = corrupt;
+            if (direction < 0) demo.cursor = demo.endIndex;
+            ManualClock clock;
+            PlaybackPace pace(clock.reader());
+            int32_t speed = direction;
+            float time = demo.currentBlock().time;
+            for (int pass = 0; pass < 72 * 3; ++pass) {
+                pace.play(demo, speed, time);
+                ASSERT_TRUE(std::isfinite(time)) << corrupt << " " << direction << " " << pass;
+                clock.seconds += 1.0 / 72;
+            }
+            EXPECT_EQ(speed, 0) << corrupt << " " << direction;  // the bound is reached all the same
+        }
+    }
+}
+
 TEST(Pace, TakesOnlyRatesWithinItsLimits) {
     PlaybackPace pace(PlaybackPace::steadySeconds);
     for (const double rate : {0.0, -1.0, 0.001, 101.0, std::nan(""), double{INFINITY}}) {
