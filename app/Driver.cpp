@@ -42,7 +42,7 @@ void saveScript(const CameraScript& script, const std::string& path) {
 // Live editing with a client; false when no client could be accepted.
 bool editLive(Demo& demo, CameraScript& script, const std::string& scriptPath) {
     printLine("Awaiting client");
-    LiveEditor editor(demo, script);
+    LiveEditor editor(demo, script, scriptPath);
     if (!editor.accept()) {
         printLine("Failed to accept client connection");
         return false;

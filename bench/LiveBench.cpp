@@ -1,7 +1,7 @@
 // One pass of live editing: composing a frame and decoding the client's
-// movement in process, and over loopback the time from a client datagram
-// leaving to the next frame arriving, next to a bare UDP echo measured the
-// same way in the same run.
+// movement in process, playing a pass at the demo's pace, and over loopback
+// the time from a client datagram leaving to the next frame arriving, while
+// playing, next to a bare UDP echo measured the same way in the same run.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -32,7 +32,9 @@ class BenchEditor : public LiveEditor {
 public:
     using LiveEditor::LiveEditor;
     using LiveEditor::composeLiveFrame;
+    using LiveEditor::applyPass;
     using LiveEditor::editPass;
+    using LiveEditor::playbackSpeed;
     using LiveEditor::startEditing;
 
     bool linkOnLoopback(uint16_t peerPort) {
@@ -108,6 +110,31 @@ void BM_FrameForLargestRealBlock(benchmark::State& state) {
     composeAndDecode(state, demo, largestBlock(demo));
 }
 
+// A pass at play speed on a demo of many blocks a second, with passes 1/20 s
+// apart: each steps several blocks. Playback starts again at the end.
+void BM_PlayPassInProcess(benchmark::State& state) {
+    Demo& demo = loadedDemo(sharedDir() + "/demos/omicron_OBOTS2.dem");
+    if (demo.blocks.size() < 200) return state.SkipWithError("omicron_OBOTS2.dem missing");
+    CameraScript script;
+    script.createFromDemo(demo);
+    double wallSeconds = 0;
+    BenchEditor editor(demo, script, "", [&wallSeconds] { return wallSeconds; });
+    demo.cursor = demo.startIndex = 3;
+    editor.startEditing();
+    int64_t blocks = 0;
+    for (auto _ : state) {
+        if (editor.playbackSpeed == 0) {
+            demo.cursor = demo.startIndex;
+            editor.playbackSpeed = 2;
+        }
+        const int32_t before = demo.cursor;
+        editor.applyPass(ClientInput(), false);
+        blocks += demo.cursor - before;
+        wallSeconds += 1.0 / 20;
+    }
+    state.counters["blocks_per_pass"] = static_cast<double>(blocks) / static_cast<double>(state.iterations());
+}
+
 // Times ROUND_TRIPS exchanges: a datagram to the server, the answer back.
 void measureRoundTrips(benchmark::State& state, UdpPeer& client, uint16_t serverPort, const Bytes& request) {
     std::vector<double> micros;
@@ -139,6 +166,7 @@ void BM_LiveRoundTripOverLoopback(benchmark::State& state) {
     if (server == 0) {
         CoutCapture quiet;
         editor.startEditing();
+        editor.playbackSpeed = 2;  // a pass that plays, at the demo's pace
         try {
             for (;;) editor.editPass();
         } catch (const TextError&) {
@@ -173,5 +201,6 @@ void BM_EchoRoundTripOverLoopback(benchmark::State& state) {
 
 BENCHMARK(BM_PassInProcess)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameForLargestRealBlock)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayPassInProcess)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LiveRoundTripOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EchoRoundTripOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -32,9 +32,23 @@ public:
     float startTime() const;
     float endTime() const;
     void advance(int32_t& speed, float& time, bool skipRepeats);
+    // A time outside the current block's interval becomes the block's time.
+    void keepInsideCurrentBlock(float& time) const;
     void stepForward(int32_t& speed, bool skipRepeats);
     void stepBack(int32_t& speed, bool skipRepeats);
-    void seek(float time);
+    // Plays on by distance demo seconds from time, forwards for a positive
+    // speed, backwards for a negative one: the cursor steps (skipping
+    // repeats) while the moved-on time has reached the block it would step
+    // to, and time ends at the moved-on time inside the current block's
+    // interval. A step across a level change, where the demo's time goes
+    // the other way, takes no time. At a bound the speed becomes 0 and time
+    // is the bound block's time.
+    void playFor(int32_t& speed, double& time, double distance);
+    // False, with the cursor left where it was, when no block interval from
+    // block 4 on holds the time. A block found that shows no moment of the
+    // game (untimed, or a level's sign-on stage) is left for the next one
+    // that does.
+    bool seek(float time);
 
     std::vector<DemoBlock> blocks;
     // The recording player's first pose, where the free camera starts.
@@ -50,4 +64,9 @@ private:
     // Sees every message while the demo is read, for the camera's number.
     EntityCensus census;
     void placeBounds();
+    void playForwardsFor(int32_t& speed, double& time, double distance);
+    void playBackwardsFor(int32_t& speed, double& time, double distance);
+    // One skipping step that moved; false, with the speed 0, at a bound.
+    bool steppedForward(int32_t& speed);
+    bool steppedBack(int32_t& speed);
 };

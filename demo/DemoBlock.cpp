@@ -8,6 +8,7 @@
 #include "base/TextError.h"
 #include "messages/MessageReader.h"
 #include "messages/MessageVisitor.h"
+#include "messages/ModelRegistry.h"
 #include "messages/ServerInfoMessage.h"
 #include "messages/SignOnNumMessage.h"
 #include "messages/parseMessage.h"
@@ -98,6 +99,7 @@ void DemoBlock::takeBytes(const uint8_t* bytes, int32_t count, const float angle
 void DemoBlock::parse(ParseState& state, MessageVisitor* observer) {
     startFormat = state.format;
     startLevel = state.level;
+    firstOwnLevel = ModelRegistry::global().levelCount();
     FirstReading reading(*this, observer);
     MessageReader reader(MessageBuffer::reader(), state);
     while (!reader.atEnd()) parseMessage(reader, reading);
@@ -111,6 +113,7 @@ ParseState DemoBlock::replayState() const {
     state.format = startFormat;
     state.level = startLevel;
     state.replaying = true;
+    state.replayedLevel = firstOwnLevel;
     return state;
 }
 

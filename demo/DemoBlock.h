@@ -43,6 +43,9 @@ public:
 
     float time = 0;
     bool intermission = false;
+    // Whether the block tells the client its next sign-on stage. Such blocks
+    // belong to a level's sign-on: sent to a client in the game, they would
+    // end its game, so skipping steps pass over them.
     bool holdsSignOnNumber = false;
     bool holdsServerInfo = false;
     // The protocol in effect at the block's end, in which messages added to
@@ -54,7 +57,9 @@ private:
     void parse(ParseState& state, MessageVisitor* observer);
     ParseState replayState() const;
 
-    // Where the block's first reading started.
+    // Where the block's first reading started, and the first level a server
+    // info of the block began.
     ProtocolFormat startFormat;
     int32_t startLevel = -1;
+    int32_t firstOwnLevel = 0;
 };

@@ -1,6 +1,7 @@
 // The playback cursor of a demo: where live editing stands, and the bounds
 // between which stepping moves it.
 #include <algorithm>
+#include <cmath>
 
 #include "demo/Demo.h"
 
@@ -40,6 +41,13 @@ void Demo::placeBounds() {
     }
 }
 
+// A block that a skipping step may stop on, leaving a block of leftTime. A
+// time that is no finite number (a corrupt time message) tells no moment.
+static bool showsNewMoment(const DemoBlock& block, float leftTime) {
+    return std::isfinite(block.time) && block.time != 0 && block.time != leftTime &&
+           !block.holdsSignOnNumber;
+}
+
 static float timeOfBlock(const std::vector<DemoBlock>& blocks, int32_t index) {
     if (blocks.empty()) return 0;
     const int32_t last = static_cast<int32_t>(blocks.size()) - 1;
@@ -60,7 +68,7 @@ void Demo::stepForward(int32_t& speed, bool skipRepeats) {
     const float leftTime = currentBlock().time;
     ++cursor;
     if (!skipRepeats) return;
-    while (cursor < bound && (currentBlock().time == 0 || currentBlock().time == leftTime)) ++cursor;
+    while (cursor < bound && !showsNewMoment(currentBlock(), leftTime)) ++cursor;
 }
 
 void Demo::stepBack(int32_t& speed, bool skipRepeats) {
@@ -72,7 +80,7 @@ void Demo::stepBack(int32_t& speed, bool skipRepeats) {
     const float leftTime = currentBlock().time;
     --cursor;
     if (!skipRepeats) return;
-    while (cursor > bound && (currentBlock().time == 0 || currentBlock().time == leftTime)) --cursor;
+    while (cursor > bound && !showsNewMoment(currentBlock(), leftTime)) --cursor;
 }
 
 void Demo::advance(int32_t& speed, float& time, bool skipRepeats) {
@@ -96,18 +104,98 @@ void Demo::advance(int32_t& speed, float& time, bool skipRepeats) {
             break;
         default: break;
     }
-    // Keep the playback time inside the current block's interval.
-    const float current = currentBlock().time;
-    const float next = timeOfBlock(blocks, cursor + 1);
-    if (time < current || time > next) time = current;
+    keepInsideCurrentBlock(time);
 }
 
-void Demo::seek(float time) {
+void Demo::keepInsideCurrentBlock(float& time) const {
+    if (blocks.empty()) return;
+    const float current = blocks[static_cast<size_t>(cursor)].time;
+    // A corrupt time message gives no time to take.
+    if (!std::isfinite(current)) return;
+    const float next = timeOfBlock(blocks, cursor + 1);
+    if (!(time >= current && time <= next)) time = current;
+}
+
+bool Demo::seek(float time) {
     const int32_t count = static_cast<int32_t>(blocks.size());
     for (int32_t i = SEEK_FIRST_BLOCK; i < count - 1; ++i) {
         if (blocks[static_cast<size_t>(i)].time <= time && time <= blocks[static_cast<size_t>(i) + 1].time) {
             cursor = i;
+            if (!showsNewMoment(currentBlock(), 0)) {
+                int32_t speed = 0;
+                stepForward(speed, true);
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Demo::steppedForward(int32_t& speed) {
+    const int32_t before = cursor;
+    stepForward(speed, true);
+    return cursor != before;
+}
+
+bool Demo::steppedBack(int32_t& speed) {
+    const int32_t before = cursor;
+    stepBack(speed, true);
+    return cursor != before;
+}
+
+void Demo::playFor(int32_t& speed, double& time, double distance) {
+    if (blocks.empty()) return;
+    // A distance that is not a positive number moves nothing.
+    if (!(distance > 0)) distance = 0;
+    if (speed > 0) playForwardsFor(speed, time, distance);
+    if (speed < 0) playBackwardsFor(speed, time, distance);
+}
+
+// The moved-on time is compared in the precision of the block times, so
+// that the time handed on never reads as a later block's time while the
+// cursor still stands before that block.
+void Demo::playForwardsFor(int32_t& speed, double& time, double distance) {
+    for (;;) {
+        const float current = currentBlock().time;
+        const int32_t left = cursor;
+        if (!steppedForward(speed)) {
+            time = current;
             return;
         }
+        const float next = currentBlock().time;
+        // The last block of a level lasts no time: the next level starts at once.
+        if (next < current) {
+            time = next;
+            continue;
+        }
+        const double reached = time + distance;
+        if (static_cast<float>(reached) < next) {
+            cursor = left;
+            time = reached;
+            return;
+        }
+        distance = std::max(reached - next, 0.0);
+        time = next;
+    }
+}
+
+void Demo::playBackwardsFor(int32_t& speed, double& time, double distance) {
+    for (;;) {
+        const float current = currentBlock().time;
+        const double reached = time - distance;
+        if (static_cast<float>(reached) >= current) {
+            time = reached;
+            return;
+        }
+        distance = current - reached;
+        if (!steppedBack(speed)) {
+            time = current;
+            return;
+        }
+        // Back into the previous block: at the end of its interval, or, across
+        // a level change, at its own time, as the earlier level's last block
+        // lasts no time.
+        const float previous = currentBlock().time;
+        time = previous <= current ? current : previous;
     }
 }

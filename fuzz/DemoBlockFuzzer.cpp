@@ -2,7 +2,10 @@
 // again and re-encoded again. The second parse must read the first encoding
 // exactly, and give back the first parse's messages plus only what each
 // encoding adds by design: a camera baseline and view before every sign-on
-// number, and a view after every intermission and finale.
+// number, and a view after every intermission and finale. A server info is
+// written with its own level's view of the merged model list, which names
+// the level's world wherever another level's model stands; after it, the
+// second parse reads those numbers as the world's, as a client does.
 //
 // Input: a selector byte naming the wire layout both parses start in (see
 // StartFormats.h), then the block's message bytes. Bytes no client reads
@@ -23,10 +26,14 @@
 #include "fuzz/StartFormats.h"
 #include "messages/BaselineMessage.h"
 #include "messages/BlockRefusal.h"
+#include "messages/ClientDataMessage.h"
+#include "messages/EntityUpdateMessage.h"
+#include "messages/StaticEntityMessage.h"
 #include "messages/FinaleMessage.h"
 #include "messages/IntermissionMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
+#include "messages/ServerInfoMessage.h"
 #include "messages/SetViewMessage.h"
 #include "messages/SignOnNumMessage.h"
 #include "support/ParsedLength.h"
@@ -84,7 +91,42 @@ void mapPositionsToThemselves() {
 
 bool sameTime(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-std::vector<ExpectedMessage> expectedSecondParse(const std::vector<MessagePtr>& first, MessageBuffer& scratch) {
+// A merged position as the second parse reads it back: through the level
+// whose list was written last, or unchanged before any.
+int32_t readBackPosition(int32_t position, const ModelRegistry& readBack) {
+    return position != 0 ? readBack.remapModel(position) : 0;
+}
+
+// The model numbers of a message as the second parse reads them: through
+// the remap that the server infos before it in the block have left.
+MessagePtr asReadAgain(const ServerMessage& message, const ModelRegistry& readBack) {
+    MessagePtr copy = message.clone();
+    if (auto* baseline = dynamic_cast<BaselineMessage*>(copy.get())) {
+        baseline->state.model = readBackPosition(baseline->state.model, readBack);
+    } else if (auto* statics = dynamic_cast<StaticEntityMessage*>(copy.get())) {
+        statics->state.model = readBackPosition(statics->state.model, readBack);
+    } else if (auto* update = dynamic_cast<EntityUpdateMessage*>(copy.get())) {
+        update->model = readBackPosition(update->model, readBack);
+    } else if (auto* data = dynamic_cast<ClientDataMessage*>(copy.get())) {
+        data->weaponModel = readBackPosition(data->weaponModel, readBack);
+    }
+    return copy;
+}
+
+// A server info as the second parse registers the list it was written with,
+// as long as the merged list was then and as its protocol can name.
+void registerAsWritten(const ServerInfoMessage& info, size_t mergedWhenWritten, ModelRegistry& readBack) {
+    const std::vector<std::string> written = ModelRegistry::global().levelModelNames(info.modelPositions);
+    const size_t limit = static_cast<size_t>(ProtocolFormat{info.protocol, info.protocolFlags}.modelLimit());
+    const size_t count = std::min({written.size(), mergedWhenWritten, limit});
+    readBack.beginLevel();
+    for (size_t i = 0; i < count; ++i) readBack.registerModel(static_cast<int>(i) + 1, written[i]);
+}
+
+// readBack: the registry as the second parse starts with it; merged: the
+// length of the merged list when the first encoding was written.
+std::vector<ExpectedMessage> expectedSecondParse(const std::vector<MessagePtr>& first, ModelRegistry readBack,
+                                                 size_t merged, MessageBuffer& scratch) {
     const int camera = MessageWriteState::global().cameraEntity;
     std::vector<ExpectedMessage> expected;
     for (const MessagePtr& parsed : first) {
@@ -93,11 +135,14 @@ std::vector<ExpectedMessage> expectedSecondParse(const std::vector<MessagePtr>& 
         if (type == typeid(SignOnNumMessage)) {
             // The camera's baseline is in the layout in effect at its sign-on number.
             const ProtocolFormat& format = static_cast<const SignOnNumMessage&>(message).format;
-            const BaselineMessage cameraBaseline(camera, CAMERA_MODEL, format);
+            const BaselineMessage cameraBaseline(camera, readBack.remapModel(CAMERA_MODEL), format);
             expected.push_back({&typeid(BaselineMessage), encode(cameraBaseline, scratch)});
             expected.push_back({&typeid(SetViewMessage), viewBytes(camera), camera});
         }
-        expected.push_back({&type, encode(message, scratch)});
+        if (type == typeid(ServerInfoMessage)) {
+            registerAsWritten(static_cast<const ServerInfoMessage&>(message), merged, readBack);
+        }
+        expected.push_back({&type, encode(*asReadAgain(message, readBack), scratch)});
         if (type == typeid(IntermissionMessage) || type == typeid(FinaleMessage)) {
             expected.push_back({&typeid(SetViewMessage), viewBytes(camera), PLAYER_ENTITY});
         }
@@ -162,7 +207,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Taken before the registry is replaced below, which they were read with.
     const std::vector<MessagePtr> firstMessages = first.parsedMessages();
 
+    const size_t merged = ModelRegistry::global().modelNames().size();
     mapPositionsToThemselves();
+    const ModelRegistry readBack = ModelRegistry::global();
     // The second parse starts in the level whose numbers name themselves.
     ParseState secondStart;
     secondStart.format = start;
@@ -176,9 +223,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(second.protocol == first.protocol);
 
     // Room for any one message: none outgrows its whole block, bar the few
-    // filler names the registry gained above.
-    MessageBuffer scratch(static_cast<int32_t>(firstEncoding.size()) + FILLER_ROOM);
-    const std::vector<ExpectedMessage> expected = expectedSecondParse(firstMessages, scratch);
+    // filler positions the registry gained above, which a server info fills
+    // with its world's name, no longer than the block.
+    const int32_t encoded = static_cast<int32_t>(firstEncoding.size());
+    MessageBuffer scratch(encoded * (CAMERA_MODEL + 1) + FILLER_ROOM);
+    const std::vector<ExpectedMessage> expected = expectedSecondParse(firstMessages, readBack, merged, scratch);
     checkMessages(second, expected, scratch);
 
     Bytes joined;

@@ -3,6 +3,9 @@
 // next datagram and applies its movement and impulse. Whatever the client
 // sends, every frame fits its datagram, the playback cursor names a block,
 // the camera stays finite and the script keeps its keys in time order.
+// Console command lines are carried out as typed; the run has no script
+// file, so save only answers. Each pass takes 1/72 s of a clock of the
+// harness's own, so that paced playback moves as under a real client.
 //
 // Input: a selector byte naming the layout the client signed on with, in
 // which its moves carry their angles (see StartFormats.h), then datagrams one
@@ -28,6 +31,7 @@ namespace {
 
 constexpr int SAMPLE_BLOCKS = 40;
 constexpr int MAX_PASSES = 256;
+constexpr double PASS_SECONDS = 1.0 / 72;
 
 // The edit loop's steps without its socket: the frame is composed but not
 // sent, and the datagram comes from the input instead of the client.
@@ -36,6 +40,7 @@ public:
     using LiveEditor::LiveEditor;
     using LiveEditor::applyPass;
     using LiveEditor::composeLiveFrame;
+    using LiveEditor::playbackTime;
     using LiveEditor::startEditing;
 };
 
@@ -81,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CameraScript script;
     script.createFromDemo(demo);
 
-    SocketlessEditor editor(demo, script);
+    double wallSeconds = 0;
+    SocketlessEditor editor(demo, script, "", [&wallSeconds] { return wallSeconds; });
     editor.startEditing();
     size_t at = 1;
     for (int pass = 0; pass < MAX_PASSES && at < size; ++pass) {
@@ -93,8 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += 1 + length;
         if (datagram.disconnect) break;  // the edit loop ends there
         editor.applyPass(input, true);
+        wallSeconds += PASS_SECONDS;
         FUZZ_CHECK(demo.cursor >= 0 && static_cast<size_t>(demo.cursor) < demo.blocks.size());
         FUZZ_CHECK(finitePose(FreeCamera::global()));
+        FUZZ_CHECK(std::isfinite(editor.playbackTime));
         FUZZ_CHECK(inTimeOrder(script));
     }
     return 0;

@@ -30,20 +30,31 @@ void LiveEditor::editPass() {
     ClientInput input;
     const bool received = receiveInput(input);
     applyPass(input, received);
+    followPlayedLevel();
+}
+
+void LiveEditor::followPlayedLevel() {
+    const int32_t level = levels.levelAt(demo.cursor);
+    if (level < 0 || level == clientLevel) return;
+    signOnLevel(level);
+    clientLevel = level;
+    pace.restart();
+    lastHeard = Clock::now();
 }
 
 void LiveEditor::applyPass(const ClientInput& input, bool received) {
     if (received) {
         if (input.hasMove) applyMovement(input);
         applyImpulse(input.impulse);
+        runConsoleCommand(input.commandText);
     }
-    demo.advance(playbackSpeed, playbackTime, true);
+    pace.play(demo, playbackSpeed, playbackTime);
     FreeCamera& camera = FreeCamera::global();
     if (followScript) script.evaluate(playbackTime, camera.position, camera.angles);
 }
 
 void LiveEditor::applyMovement(const ClientInput& input) {
-    if (moves(input)) followScript = false;
+    if (moves(input)) enterFreeFlight();
     if (followScript) return;
     FreeCamera& camera = FreeCamera::global();
     flyCamera(camera, input, FlightClock::global().takeStep(ACE_OS::gettimeofday()));
@@ -53,10 +64,19 @@ void LiveEditor::applyMovement(const ClientInput& input) {
     }
 }
 
+void LiveEditor::enterFreeFlight() {
+    if (followScript) FlightClock::global().reset();
+    followScript = false;
+}
+
 void LiveEditor::applyImpulse(uint8_t impulse) {
     switch (impulse) {
         case IMPULSE_TOGGLE_FOLLOW:
-            followScript = !followScript;
+            if (followScript) {
+                enterFreeFlight();
+            } else {
+                followScript = true;
+            }
             return;
         case IMPULSE_PREVIOUS_KEY:
             if (playbackTime < PREVIOUS_KEY_EARLIEST) return;

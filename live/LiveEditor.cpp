@@ -13,7 +13,8 @@ constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 
 // The stop handler goes in before the client is accepted, so that a stop
 // right after the connection still ends editing with the script saved.
-LiveEditor::LiveEditor(Demo& demo, CameraScript& script) : ClientLink(demo), script(script) {
+LiveEditor::LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath, PlaybackPace::WallClock clock)
+    : ClientLink(demo), script(script), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
     startAtPlayer();
     StopSignal::install();
 }
@@ -51,5 +52,7 @@ void LiveEditor::startEditing() {
     const bool playAlong = 2 * probe < demo.endTime();
     playbackSpeed = playAlong ? PLAY_SPEED : 0;
     followScript = playAlong;
+    levels = DemoLevels(demo);
+    clientLevel = levels.levelAt(demo.cursor);
     lastHeard = Clock::now();
 }

@@ -2,7 +2,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
 
+#include "live/DemoLevels.h"
+#include "live/PlaybackPace.h"
 #include "net/ClientLink.h"
 
 class CameraScript;
@@ -15,7 +20,10 @@ public:
     static constexpr float EDIT_START_TIME = 1.4f;  // playback time when editing starts
     static constexpr float EDIT_PROBE_TIME = 1.5f;  // from here the start looks for the next key
 
-    LiveEditor(Demo& demo, CameraScript& script);
+    // scriptPath is where the console's save writes the script (none: save
+    // is refused); clock paces playback.
+    LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath = "",
+               PlaybackPace::WallClock clock = PlaybackPace::steadySeconds);
 
     // Runs the sign-on, then one pass per client datagram until the client
     // disconnects or the link fails; prints why it ended. Always false.
@@ -43,19 +51,42 @@ protected:
     // was received, then playback and, while following, the camera path.
     void applyPass(const ClientInput& input, bool received);
     bool stopRequested() const override;
+    // When playback has crossed into another level, takes the client there;
+    // the wait for its sign-on is not made up for by playback.
+    void followPlayedLevel();
+    // A line from the client's console; its answer waits for the next frame.
+    void runConsoleCommand(const std::string& line);
+    // Console answers, as print messages, while they fit in the writer with
+    // keepFree bytes left; the rest wait for the next frame.
+    void writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree);
 
     CameraScript& script;
+    const std::string scriptPath;
+    PlaybackPace pace;
     float playbackTime = 0;
     int32_t playbackSpeed = 0;
     bool followScript = false;
+    DemoLevels levels;
+    int32_t clientLevel = -1;  // the server info block of the level the client is on
+    // Lines for the client's console, each ending in a newline.
+    std::deque<std::string> consoleAnswers;
 
 private:
     using Clock = std::chrono::steady_clock;
 
     void startAtPlayer();
     void applyMovement(const ClientInput& input);
+    // Leaves the path; free flight's clock starts again, so its first step
+    // is not measured from a flight long ago.
+    void enterFreeFlight();
     void applyImpulse(uint8_t impulse);
     void awaitDatagram() const;
+    void seekCommand(const std::vector<std::string>& arguments);
+    void paceCommand(const std::vector<std::string>& arguments);
+    void keysCommand();
+    void saveCommand();
+    void helpCommand();
+    void answer(const std::string& line);
 
     // When the client was last heard from; a client silent for longer than
     // receiveTimeout has gone away without a disconnect.

@@ -43,6 +43,7 @@ void LiveEditor::sendLiveFrame() {
 // A block too large for the frame is left out rather than cut, since the
 // client cannot read a cut message; after it the optional parts go first:
 // the status line, then the view angles. The camera update always fits.
+// Console answers go before the camera's messages, leaving room for them.
 void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     beginDatagram(writer, FLAG_UNRELIABLE);
     const DemoBlock& block = demo.currentBlock();
@@ -51,6 +52,7 @@ void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     const MessageBuffer cameraUpdate =
         written(EntityUpdateMessage(MessageWriteState::global().cameraEntity, camera.position, camera.angles, block.protocol));
     if (encoded.length + cameraUpdate.length <= room(writer)) encoded.copyTo(writer, -1);
+    writeConsoleAnswers(writer, cameraUpdate.length + 2 * PART_CAPACITY);
     appendWhole(writer, cameraUpdate);
     if (followScript) {
         appendWhole(writer,

@@ -36,8 +36,9 @@ public:
     // A server info starts a level: its model names are merged into the
     // run's list the first time it is read, and only looked up when replayed.
     bool replaying() const { return state.replaying; }
-    int32_t level() const { return state.level; }
     void enterLevel(int32_t level) { state.level = level; }
+    // The level the next replayed server info began when first read.
+    int32_t nextReplayedLevel() { return state.replayedLevel++; }
 
     void reportTime(float seconds) { blockTime = seconds; }
     void reportIntermission() { blockIntermission = true; }

@@ -23,6 +23,17 @@ int32_t ModelRegistry::remapModel(int32_t level, int number) const {
     return number >= 0 && number < MODEL_REMAP_SIZE ? levels[static_cast<size_t>(level)][static_cast<size_t>(number)] : 0;
 }
 
+std::vector<std::string> ModelRegistry::levelModelNames(const std::vector<int32_t>& levelPositions) const {
+    if (levelPositions.empty()) return {};
+    const std::string& world = modelName(levelPositions.front());
+    std::vector<std::string> level(names.size(), world);
+    for (const int32_t position : levelPositions) {
+        if (position >= 1 && position <= static_cast<int32_t>(names.size())) level[position - 1] = names[position - 1];
+    }
+    if (!level.empty()) level.front() = world;
+    return level;
+}
+
 const std::string& ModelRegistry::modelName(int position) const {
     static const std::string none;
     return position >= 1 && position <= static_cast<int>(names.size()) ? names[position - 1] : none;

@@ -22,6 +22,7 @@ public:
     // Starts the table of a new level from the one before it, whose entries
     // past the new level's list stay in force; returns the level's number.
     int32_t beginLevel();
+    int32_t levelCount() const { return static_cast<int32_t>(levels.size()); }
     // Merges the number-th model name of the latest level.
     void registerModel(int number, const std::string& name);
     // The merged position of a level's model number, at full width: whether
@@ -33,6 +34,14 @@ public:
     // The name at a 1-based position, or an empty text outside the list.
     const std::string& modelName(int position) const;
     const std::vector<std::string>& modelNames() const { return names; }
+    // The merged list as one level's server info gives it: the level's own
+    // names keep their positions, its world map (the first of levelPositions)
+    // also takes position 1, where a client looks for the world, and every
+    // other position names that world too. A client then loads no map of
+    // another level, whose sub-models would replace this level's, and no
+    // model that this level's entities, numbered by merged position, never use.
+    // A level without models of its own gets none.
+    std::vector<std::string> levelModelNames(const std::vector<int32_t>& levelPositions) const;
     void reset();
 
 private:

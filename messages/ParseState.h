@@ -15,10 +15,12 @@ struct PlayerPose {
 // infos read so far, -1 before the first), whose model numbers are in
 // force, and the player's first pose once an update of the player has been
 // read. A block read again later starts from the state it was first read in
-// and replays it: its server infos then merge no models again.
+// and replays it: its server infos then merge no models again, and enter the
+// levels their first reading began, from replayedLevel on.
 struct ParseState {
     ProtocolFormat format;
     int32_t level = -1;
     bool replaying = false;
+    int32_t replayedLevel = 0;
     PlayerPose playerStart;
 };

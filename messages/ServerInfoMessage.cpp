@@ -43,11 +43,13 @@ ServerInfoMessage::ServerInfoMessage(MessageReader& in) {
 void ServerInfoMessage::readModelNames(MessageReader& in) {
     ModelRegistry& registry = ModelRegistry::global();
     const bool merging = !in.replaying();
-    in.enterLevel(merging ? registry.beginLevel() : in.level() + 1);
+    in.enterLevel(merging ? registry.beginLevel() : in.nextReplayedLevel());
     for (int number = 1;; ++number) {
         const std::string name = in.readString();
         if (name.empty()) break;
         if (merging) registry.registerModel(number, name);
+        const int32_t position = in.remapModel(number);
+        if (position > 0) modelPositions.push_back(position);
     }
 }
 
@@ -59,7 +61,7 @@ void ServerInfoMessage::write(MessageBuffer& out) const {
     out.writeByte(gameType);
     out.writeString(levelName);
     // Names past the last model number the protocol can send could never be referred to.
-    const std::vector<std::string>& models = ModelRegistry::global().modelNames();
+    const std::vector<std::string> models = ModelRegistry::global().levelModelNames(modelPositions);
     const ProtocolFormat format{protocol, protocolFlags};
     const size_t modelCount = std::min<size_t>(models.size(), static_cast<size_t>(format.modelLimit()));
     for (size_t i = 0; i < modelCount; ++i) out.writeString(models[i]);

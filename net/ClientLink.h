@@ -40,10 +40,19 @@ public:
     // Sends the demo's sign-on and waits for the client's three answers;
     // throws TextError on a time-out or a disconnect.
     void signOn(float& playbackTime);
+    // Takes the client, which is in the game, to the level whose server info
+    // is the block at serverInfoIndex: the client is told to sign on anew,
+    // then gets that level's sign-on as at connection. The cursor and the
+    // playback start stay where they are. Throws as signOn does.
+    void signOnLevel(int32_t serverInfoIndex);
+    // The command the client sends back once it has begun signing on anew.
+    static constexpr char SIGNING_ON_AGAIN[] = "pivora-level";
 
     void beginDatagram(MessageBuffer& writer, uint16_t flags);
     void sendDatagram(MessageBuffer& writer);
     void sendBlockReliable();
+    // One reliable message, in chunks; its read position ends at its end.
+    void sendReliable(MessageBuffer& message);
     void sendAck(uint32_t sequenceNumber);
     // Receives one client datagram into input; see the transport's rules.
     bool receive(ClientInput& input, bool timed);
@@ -56,7 +65,11 @@ protected:
     // Whether the user asked to stop; the live editor answers from its signals.
     virtual bool stopRequested() const { return false; }
 
+    // Unreliable frames and reliable chunks are numbered apart, as the
+    // client counts them: a level's sign-on in the middle of editing goes on
+    // from the connection's reliable numbers and leaves the frames' alone.
     int32_t sequence = 0;
+    int32_t reliableSequence = 0;
     Demo& demo;
     // The protocol of the last level the client was signed on to, in which
     // it sends its moves.
@@ -71,6 +84,8 @@ protected:
 private:
     bool serveControlPort(ACE_SOCK_Dgram& controlSocket);
     bool admitClient(ACE_SOCK_Dgram& controlSocket, const ControlRequest& request);
+    // The three stages of a sign-on from the cursor, each awaiting its answer.
+    void replaySignOnStages(float& playbackTime);
     void sendSignOnStage(int32_t& speed, float& playbackTime);
     void awaitCommand(bool (*isAwaited)(const std::string& commandText));
 };

@@ -28,8 +28,9 @@ bool sameSender(const ACE_INET_Addr& a, const ACE_INET_Addr& b) {
 void ClientLink::beginDatagram(MessageBuffer& writer, uint16_t flags) {
     writer.writeShort(flags, true);
     writer.writeShort(0, false);  // filled in by sendDatagram once the payload is known
-    writer.writeLong(static_cast<uint32_t>(sequence), true);
-    ++sequence;
+    int32_t& counter = (flags & FLAG_RELIABLE) != 0 ? reliableSequence : sequence;
+    writer.writeLong(static_cast<uint32_t>(counter), true);
+    ++counter;
 }
 
 void ClientLink::sendDatagram(MessageBuffer& writer) {
@@ -41,11 +42,15 @@ void ClientLink::sendDatagram(MessageBuffer& writer) {
 
 void ClientLink::sendBlockReliable() {
     MessageBuffer block = demo.currentBlock().encoded();
+    sendReliable(block);
+}
+
+void ClientLink::sendReliable(MessageBuffer& message) {
     for (;;) {
         MessageBuffer writer(SEND_BUFFER_SIZE);
-        const bool last = block.remaining() <= CHUNK_SIZE;
+        const bool last = message.remaining() <= CHUNK_SIZE;
         beginDatagram(writer, last ? FLAG_RELIABLE | FLAG_LAST_CHUNK : FLAG_RELIABLE);
-        block.copyTo(writer, last ? -1 : CHUNK_SIZE);
+        message.copyTo(writer, last ? -1 : CHUNK_SIZE);
         sendDatagram(writer);
         if (last) return;
     }

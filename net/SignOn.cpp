@@ -6,7 +6,8 @@
 #include <ace/OS_NS_unistd.h>
 
 #include "demo/Demo.h"
-#include "messages/SignOnNumMessage.h"
+#include "base/MessageBuffer.h"
+#include "messages/TextMessage.h"
 #include "net/ClientLink.h"
 
 namespace {
@@ -24,7 +25,7 @@ bool isSpawn(const std::string& text) {
 
 bool isBegin(const std::string& text) { return text == "begin"; }
 
-bool holdsSignOnNumber(const DemoBlock& block) { return block.holdsSignOnNumber; }
+bool isSigningOnAgain(const std::string& text) { return text == ClientLink::SIGNING_ON_AGAIN; }
 
 // A stage ends with the block that tells the client its next sign-on step;
 // demos that recorded other blocks before it send those first. Without such
@@ -32,7 +33,7 @@ bool holdsSignOnNumber(const DemoBlock& block) { return block.holdsSignOnNumber;
 int32_t blocksInStage(const Demo& demo) {
     const int32_t end = std::min<int32_t>(demo.endIndex, static_cast<int32_t>(demo.blocks.size()));
     for (int32_t index = demo.cursor; index < end; ++index) {
-        if (holdsSignOnNumber(demo.blocks[static_cast<size_t>(index)])) return index - demo.cursor + 1;
+        if (demo.blocks[static_cast<size_t>(index)].holdsSignOnNumber) return index - demo.cursor + 1;
     }
     return 1;
 }
@@ -41,6 +42,30 @@ int32_t blocksInStage(const Demo& demo) {
 
 void ClientLink::signOn(float& playbackTime) {
     ACE_OS::sleep(signOnDelay);
+    replaySignOnStages(playbackTime);
+    demo.markStart();
+}
+
+// A client in the game drops its level only when told to reconnect, and it
+// does so at its next frame, after reading everything that has arrived: a
+// server info in the same read would find it still in the game and end it.
+// So the level's sign-on waits until the client, having reconnected, sends
+// the command stuffed after the reconnect.
+void ClientLink::signOnLevel(int32_t serverInfoIndex) {
+    const std::string commands = std::string("reconnect\ncmd ") + SIGNING_ON_AGAIN + "\n";
+    MessageBuffer message(static_cast<int32_t>(commands.size()) + 2);
+    StuffTextMessage(commands).write(message);
+    message.cursor = 0;
+    sendReliable(message);
+    awaitCommand(isSigningOnAgain);
+    const int32_t resume = demo.cursor;
+    demo.cursor = serverInfoIndex;
+    float signOnTime = 0;  // the level's sign-on blocks say nothing of the playback time
+    replaySignOnStages(signOnTime);
+    demo.cursor = resume;
+}
+
+void ClientLink::replaySignOnStages(float& playbackTime) {
     int32_t speed = SIGNON_SPEED;  // shared by the stages: once the end is reached, later stages resend it
     sendSignOnStage(speed, playbackTime);
     awaitCommand(isPrespawn);
@@ -48,8 +73,6 @@ void ClientLink::signOn(float& playbackTime) {
     awaitCommand(isSpawn);
     sendSignOnStage(speed, playbackTime);
     awaitCommand(isBegin);
-    demo.markStart();
-    sequence = 0;  // the edit loop's unreliable frames count from 0
 }
 
 void ClientLink::sendSignOnStage(int32_t& speed, float& playbackTime) {

@@ -5,8 +5,8 @@ export DEBIAN_FRONTEND=noninteractive
 packages=(
   cmake ninja-build g++ pkg-config libace-dev googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev locales
-  # the real Quake client, run headless, and the server-query tool
-  quakespasm xvfb xauth libgl1-mesa-dri xdotool x11-apps imagemagick iproute2 tcpdump qstat
+  # the real Quake clients (quakespasm, DarkPlaces), run headless, and the server-query tool
+  quakespasm darkplaces xvfb xauth libgl1-mesa-dri xdotool x11-apps imagemagick iproute2 tcpdump qstat
 )
 missing=()
 for package in "${packages[@]}"; do

@@ -8,6 +8,7 @@
 
 #include "demo/Demo.h"
 #include "live/FreeCamera.h"
+#include "support/ConnectClient.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
@@ -19,20 +20,26 @@ namespace {
 namespace fs = std::filesystem;
 
 struct PlayableDemo {
+    const char* client;
     const char* name;
     int timedemoLimitSeconds;  // the kit measured 7 to 195 s; twice that, for a loaded machine
 };
 
 // Protocol 15, and the recordings in 666 and 999 made on maps the kit has.
+// DarkPlaces reads protocol 15 only; it renders 2 to 5 times slower here and
+// keeps ten cores busy while it does, so it plays the three shorter demos to
+// their end; the two long ones would take it 5 to 16 minutes each.
 const PlayableDemo PLAYABLE[] = {
-    {"demos/sw106_demo1.dem", 60},          {"demos/sw106_demo3.dem", 60},
-    {"demos/jbot_DEMO2.dem", 240},          {"demos/qcbot002_START.dem", 90},
-    {"demos/omicron_OBOTS2.dem", 600},      {"demos-fitz/qs_e1m1_666.dem", 120},
-    {"demos-fitz/qs_e1m2_999.dem", 120},    {"demos-fitz/qsx_switch_666_999_15.dem", 60},
+    {"quakespasm", "demos/sw106_demo1.dem", 60},         {"quakespasm", "demos/sw106_demo3.dem", 60},
+    {"quakespasm", "demos/jbot_DEMO2.dem", 240},         {"quakespasm", "demos/qcbot002_START.dem", 90},
+    {"quakespasm", "demos/omicron_OBOTS2.dem", 600},     {"quakespasm", "demos-fitz/qs_e1m1_666.dem", 120},
+    {"quakespasm", "demos-fitz/qs_e1m2_999.dem", 120},   {"quakespasm", "demos-fitz/qsx_switch_666_999_15.dem", 60},
+    {"darkplaces", "demos/sw106_demo1.dem", 240},        {"darkplaces", "demos/sw106_demo3.dem", 240},
+    {"darkplaces", "demos/qcbot002_START.dem", 300},
 };
 
-std::string kitMissing() {
-    const std::string missing = quakeClientMissing();
+std::string kitMissing(const std::string& client = "quakespasm") {
+    const std::string missing = quakeClientMissing(client);
     if (!missing.empty()) return missing;
     return realDemos().empty() ? "no real demos" : "";
 }
@@ -45,31 +52,28 @@ CommandResult convert(const std::string& demo, const std::string& script, const 
 }
 
 CommandResult playDemo(const std::string& demo, const std::string& outDir, const std::string& arguments,
-                       bool timedemo) {
-    return runCommand(std::string(timedemo ? "TIMEDEMO=1 " : "") + "OUT=" + shellQuote(outDir) + " bash " +
+                       bool timedemo, const std::string& client = "quakespasm") {
+    return runCommand(std::string(timedemo ? "TIMEDEMO=1 " : "") + "CLIENT=" + client + " OUT=" + shellQuote(outDir) +
+                      " bash " +
                       shellQuote(quakeKitDir() + "/play-demo.sh") + " " + shellQuote(demo) + " " + arguments +
                       " 2>&1");
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
 }
 
 class PlaysInTheRealClient : public ::testing::TestWithParam<PlayableDemo> {};
 
 // The whole converted demo parses in the client, from its first block to its end.
 TEST_P(PlaysInTheRealClient, ConvertedWithACreatedScript) {
-    const std::string missing = kitMissing();
+    const std::string missing = kitMissing(GetParam().client);
     if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
-    const std::string dir = freshTempDir("play-" + fs::path(GetParam().name).stem().string());
+    const std::string stem = fs::path(GetParam().name).stem().string();
+    const std::string dir = freshTempDir(std::string("play-") + GetParam().client + "-" + stem);
     const std::string input = sharedDir() + "/" + GetParam().name;
     const CommandResult conversion = convert(input, dir + "/new.pvk", dir + "/out.dem", dir);
     ASSERT_EQ(conversion.status, 0) << joined(conversion.lines);
 
     const CommandResult played =
-        playDemo(dir + "/out.dem", dir + "/client", std::to_string(GetParam().timedemoLimitSeconds), true);
+        playDemo(dir + "/out.dem", dir + "/client", std::to_string(GetParam().timedemoLimitSeconds), true,
+                 GetParam().client);
     EXPECT_EQ(played.status, 0) << joined(played.lines);
 }
 
@@ -77,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(KitDemos, PlaysInTheRealClient, ::testing::ValuesIn(PLA
                          [](const auto& info) {
                              std::string name = fs::path(info.param.name).stem().string();
                              std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
+                             return std::string(info.param.client) + "_" + name;
                          });
 
 std::string keyText(float time, const float position[3], const float angles[3]) {

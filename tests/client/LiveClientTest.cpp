@@ -4,13 +4,11 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 #include "script/CameraScript.h"
+#include "support/ConnectClient.h"
 #include "support/Paths.h"
 #include "support/QuakeClient.h"
-#include "support/RunCommand.h"
 
 namespace {
 
@@ -38,40 +36,25 @@ sleep 0.5
 shot next-key
 )";
 
-std::vector<std::string> fileLines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+struct LiveCase {
+    const char* client;
+    const char* demo;
+};
 
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
-class LiveWithTheRealClient : public ::testing::TestWithParam<const char*> {};
+class LiveWithTheRealClient : public ::testing::TestWithParam<LiveCase> {};
 
 TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
-    std::string missing = quakeClientMissing();
-    if (missing.empty() && ::geteuid() != 0) missing = "connect-client.sh needs root for its network namespace";
-    if (missing.empty() && realDemos().empty()) missing = "no real demos";
+    const std::string client = GetParam().client;
+    const std::string missing = liveClientMissing(client);
     if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
 
-    const std::string demoPath = GetParam();
-    const std::string name = "live-" + fs::path(demoPath).stem().string();
+    const std::string demoPath = GetParam().demo;
+    const std::string name = "live-" + client.substr(0, 2) + "-" + fs::path(demoPath).stem().string();
     const std::string dir = freshTempDir(name);
-    { std::ofstream(dir + "/flight.txt") << FLIGHT_INPUT; }
-    const std::string serverCommand = std::string(PIVORA_BINARY) + " " +
-                                      shellQuote(sharedDir() + "/" + demoPath) + " keys.pvk out.dem";
-    const CommandResult run = runCommand(
-        "SERVER_CMD=" + shellQuote(serverCommand) + " SERVER_DIR=" + shellQuote(dir) +
-            " INPUT=flight.txt NAME=" + shellQuote(name + "-" + std::to_string(::getpid())) + " bash " +
-            shellQuote(quakeKitDir() + "/connect-client.sh") + " " + shellQuote(dir + "/run") + " 2>&1",
-        dir);
-    const std::vector<std::string> server = fileLines(dir + "/run/server.log");
-    ASSERT_EQ(run.status, 0) << joined(run.lines) << "server:\n" << joined(server);
+    const ClientSession session = connectClient(
+        client, shellQuote(sharedDir() + "/" + demoPath) + " keys.pvk out.dem", FLIGHT_INPUT, name, dir);
+    const std::vector<std::string>& server = session.serverLog;
+    ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(server);
 
     // Pivora's own account of the run, in order.
     const std::vector<std::string> expectedOrder = {
@@ -82,7 +65,7 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
         at = std::find(at, server.end(), line);
         ASSERT_NE(at, server.end()) << "missing \"" << line << "\" in order:\n" << joined(server);
     }
-    EXPECT_TRUE(fs::exists(dir + "/run/ingame.png"));
+    EXPECT_TRUE(fs::exists(session.outDir + "/ingame.png"));
 
     // The created script's keys stand at the origin; the attack button put a
     // key where the camera flew (splitting the segment while playing, or
@@ -97,12 +80,26 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
         }
     }
     EXPECT_TRUE(placed) << joined(fileLines(dir + "/keys.pvk"));
+
+    // The same client plays the demo written from the edited script.
+    const CommandResult played = runCommand("CLIENT=" + client + " OUT=" + shellQuote(dir + "/played") + " bash " +
+                                                shellQuote(quakeKitDir() + "/play-demo.sh") + " " +
+                                                shellQuote(dir + "/out.dem") + " 8 2>&1",
+                                            dir);
+    EXPECT_EQ(played.status, 0) << joined(played.lines);
 }
 
-// Protocol 15, and the kit's own recordings in 666 and 999 (whose maps the kit has).
+// Both clients read protocol 15; quakespasm also edits the kit's own
+// recordings in 666 and 999, whose maps the kit has.
 INSTANTIATE_TEST_SUITE_P(KitDemos, LiveWithTheRealClient,
-                         ::testing::Values("demos/sw106_demo1.dem", "demos/jbot_DEMO2.dem", "demos-fitz/qs_e1m1_666.dem",
-                                           "demos-fitz/qs_e1m2_999.dem"),
-                         [](const auto& info) { return fs::path(info.param).stem().string(); });
+                         ::testing::Values(LiveCase{"quakespasm", "demos/sw106_demo1.dem"},
+                                           LiveCase{"quakespasm", "demos/jbot_DEMO2.dem"},
+                                           LiveCase{"quakespasm", "demos-fitz/qs_e1m1_666.dem"},
+                                           LiveCase{"quakespasm", "demos-fitz/qs_e1m2_999.dem"},
+                                           LiveCase{"darkplaces", "demos/sw106_demo1.dem"},
+                                           LiveCase{"darkplaces", "demos/jbot_DEMO2.dem"}),
+                         [](const auto& info) {
+                             return std::string(info.param.client) + "_" + fs::path(info.param.demo).stem().string();
+                         });
 
 }  // namespace

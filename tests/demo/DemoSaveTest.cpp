@@ -99,8 +99,10 @@ TEST(DemoSave, ReencodingGrowsABlockWhoseMessagesOutgrewIt) {
     const DemoBlock& first = demo.blocks[0];
     const MessageBuffer written = first.encoded();
 
+    // As long as the merged list: level one's models, then its world where
+    // level two's stand.
     std::vector<std::string> merged = firstModels;
-    merged.insert(merged.end(), secondModels.begin(), secondModels.end());
+    merged.insert(merged.end(), secondModels.size(), firstModels.front());
     const Bytes expected = wire::serverInfo("one", merged, {});
     ASSERT_GT(static_cast<int32_t>(expected.size()), first.capacity);
     EXPECT_EQ(Bytes(written.storage.begin(), written.storage.begin() + written.length), expected);

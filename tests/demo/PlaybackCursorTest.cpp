@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "base/BinaryFile.h"
 #include "demo/Demo.h"
 #include "support/CoutCapture.h"
@@ -95,6 +97,106 @@ TEST(PlaybackCursor, SeekFindsTheFirstIntervalFromBlockFour) {
     for (const auto& c : cases) {
         Demo demo = demoWithTimes(times, 2, 3, 8);
         demo.seek(c.time);
+        EXPECT_EQ(demo.cursor, c.expected) << c.time;
+    }
+}
+
+TEST(PlaybackCursor, SeekTellsWhetherAnIntervalHoldsTheTime) {
+    Demo demo = demoWithTimes({0, 0, 0, 1, 2, 3, 4, 5}, 5, 3, 7);
+    EXPECT_TRUE(demo.seek(3.5f));
+    EXPECT_EQ(demo.cursor, 5);
+    EXPECT_FALSE(demo.seek(9));
+    EXPECT_EQ(demo.cursor, 5);
+}
+
+struct PlayForCase {
+    const char* name;
+    std::vector<float> times;
+    int32_t cursor;
+    int32_t speed;
+    double time;
+    double distance;
+    int32_t expectedCursor;
+    int32_t expectedSpeed;
+    double expectedTime;
+};
+
+TEST(PlaybackCursor, PlaysForADistanceOfDemoTime) {
+    const std::vector<float> rising = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+    // Level one to 3 s, its next level from 1 s, with untimed sign-on blocks between.
+    const std::vector<float> twoLevels = {0, 0, 0, 2, 2.5f, 3, 0, 0, 1, 1.5f, 2};
+    const PlayForCase cases[] = {
+        {"inside the block", rising, 4, 2, 2.25, 0.5, 4, 2, 2.75},
+        {"onto the next block exactly", rising, 4, 2, 2.25, 0.75, 5, 2, 3},
+        {"several blocks in one go", rising, 4, 2, 2.25, 2.5, 6, 2, 4.75},
+        {"nothing to play", rising, 4, 2, 2.25, 0, 4, 2, 2.25},
+        {"a negative distance plays nothing", rising, 4, 2, 2.25, -1, 4, 2, 2.25},
+        {"not a number plays nothing", rising, 4, 2, 2.25, std::nan(""), 4, 2, 2.25},
+        {"forwards to the end bound", rising, 7, 2, 5.5, 10, 9, 0, 7},
+        {"backwards inside the block", rising, 5, -2, 3.75, 0.5, 5, -2, 3.25},
+        {"backwards onto the block's own time", rising, 5, -2, 3.75, 0.75, 5, -2, 3},
+        {"backwards past the block's time", rising, 5, -2, 3.75, 1, 4, -2, 2.75},
+        {"backwards to the start bound", rising, 5, -2, 3.75, 10, 3, 0, 1},
+        {"forwards across a level change", twoLevels, 4, 2, 2.75, 1, 9, 2, 1.75},
+        {"onto the next level's first block", twoLevels, 4, 2, 2.75, 0.25, 8, 2, 1},
+        {"backwards across a level change", twoLevels, 9, -2, 1.75, 1.5, 3, -2, 2.25},
+        {"paused plays nothing", rising, 4, 0, 2.25, 1, 4, 0, 2.25},
+    };
+    for (const PlayForCase& c : cases) {
+        Demo demo = demoWithTimes(c.times, c.cursor, 3, static_cast<int32_t>(c.times.size()) - 1);
+        int32_t speed = c.speed;
+        double time = c.time;
+        demo.playFor(speed, time, c.distance);
+        EXPECT_EQ(demo.cursor, c.expectedCursor) << c.name;
+        EXPECT_EQ(speed, c.expectedSpeed) << c.name;
+        EXPECT_DOUBLE_EQ(time, c.expectedTime) << c.name;
+    }
+}
+
+// A block of the given messages at a time; 0 for none.
+DemoBlock blockOf(const Bytes& messages, float time) {
+    const float angles[3] = {0, 0, 0};
+    DemoBlock block(messages.data(), static_cast<int32_t>(messages.size()), angles);
+    block.time = time;
+    return block;
+}
+
+// Level one's blocks at 1 and 2 s; between them and level two's at 1.5 and
+// 2.5 s an untimed block and level two's sign-on, whose last stage is timed.
+Demo levelChangeDemo() {
+    resetProcessState();
+    Demo demo = demoWithTimes({0, 0, 0, 1, 2}, 3, 3, 0);
+    const Bytes nop = {1};
+    demo.blocks.push_back(blockOf(nop, 0));
+    demo.blocks.push_back(blockOf(wire::signOnNum(1), 0));
+    demo.blocks.push_back(blockOf(wire::signOnNum(2), 0));
+    demo.blocks.push_back(blockOf(wire::concat({wire::timeMessage(1.25f), wire::signOnNum(3)}), 1.25f));
+    demo.blocks.push_back(blockOf(nop, 1.5f));
+    demo.blocks.push_back(blockOf(nop, 2.5f));
+    demo.endIndex = 10;
+    return demo;
+}
+
+TEST(PlaybackCursor, SkippingStepsPassOverSignOnStages) {
+    Demo demo = levelChangeDemo();
+    demo.cursor = 4;
+    int32_t speed = 2;
+    demo.stepForward(speed, true);
+    EXPECT_EQ(demo.cursor, 9);
+    demo.stepBack(speed, true);
+    EXPECT_EQ(demo.cursor, 4);
+    demo.stepForward(speed, false);
+    EXPECT_EQ(demo.cursor, 5);
+}
+
+TEST(PlaybackCursor, SeekLeavesABlockThatShowsNoMoment) {
+    const struct {
+        float time;
+        int32_t expected;
+    } cases[] = {{0, 9}, {1.3f, 9}, {2.25f, 9}};  // from an untimed block, a sign-on stage, a game block
+    for (const auto& c : cases) {
+        Demo demo = levelChangeDemo();
+        ASSERT_TRUE(demo.seek(c.time)) << c.time;
         EXPECT_EQ(demo.cursor, c.expected) << c.time;
     }
 }

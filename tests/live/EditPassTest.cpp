@@ -5,6 +5,8 @@
 #include <string>
 
 #include "EditorFixtures.h"
+#include <ace/OS_NS_sys_time.h>
+
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
 #include "support/ProcessState.h"
@@ -57,9 +59,19 @@ protected:
         editor.followScript = false;
     }
 
+    // A pass, then one more after PASS_GAP: long enough for one paced
+    // block, and not for the next.
+    void twoPasses(const ClientInput& input, bool received) {
+        editor.applyPass(input, received);
+        clock.seconds += PASS_GAP;
+        editor.applyPass(ClientInput(), false);
+    }
+    static constexpr double PASS_GAP = 0.11;
+
     Demo demo;
     CameraScript script = fourKeys();
-    TestEditor editor{demo, script};
+    ManualClock clock;
+    TestEditor editor{demo, script, clock.reader()};
 };
 
 struct ImpulseCase {
@@ -79,59 +91,62 @@ class ImpulseTest : public EditPassTest, public ::testing::WithParamInterface<Im
 TEST_P(ImpulseTest, ChangesModeKeyOrSpeedThenPlaybackMovesOn) {
     const ImpulseCase& c = GetParam();
     standAt(c.startStep, resolve(c.startTime));
-    editor.applyPass(impulseOnly(c.impulse), true);
+    twoPasses(impulseOnly(c.impulse), true);
     EXPECT_EQ(demo.cursor, c.cursor);
-    EXPECT_EQ(editor.playbackTime, resolve(c.time));
+    EXPECT_NEAR(editor.playbackTime, resolve(c.time), 1e-4);
     EXPECT_EQ(editor.playbackSpeed, c.speed);
     EXPECT_EQ(editor.followScript, c.following);
     EXPECT_EQ(script.segmentCount(), c.segments);
 }
 
 // Playing, in free flight; a row's cursor and time are those after the
-// pass's own playback step.
+// impulse's pass and one more 0.11 s later: at the paced speeds the first
+// pass starts the pace and the second plays 0.11 s (0.44 s at speed 3) from
+// the time the first left; the sample's blocks are 0.1 s apart.
 INSTANTIATE_TEST_SUITE_P(
     Impulses, ImpulseTest,
     ::testing::Values(
-        ImpulseCase{"NoneKeepsPlaying", 0, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3},
-        ImpulseCase{"ToggleFollow", 100, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, true, 3},
+        ImpulseCase{"NoneKeepsPlaying", 0, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
+        ImpulseCase{"ToggleFollow", 100, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, true, 3},
         ImpulseCase{"PreviousKeyPausesOnIt", 101, 10, blockTime(10), sampleBlock(5), seconds(2.05f), 0, true, 3},
         // Seeking starts at block 4: a key inside block 3 leaves the cursor
         // where it is, and playback then holds the time inside its block.
         ImpulseCase{"PreviousKeyOutsideTheSeekRange", 101, 5, seconds(2.05f), sampleBlock(5), blockTime(5), 0, true, 3},
-        ImpulseCase{"PreviousKeyRefusedBelowOneSecond", 101, 0, seconds(0.9f), sampleBlock(1), blockTime(1), 2, false, 3},
+        // A time before the block's own starts the pace at the block.
+        ImpulseCase{"PreviousKeyRefusedBelowOneSecond", 101, 0, seconds(0.9f), sampleBlock(1), seconds(1.61f), 2, false, 3},
         ImpulseCase{"PreviousKeyAtOneSecondPauses", 101, 0, seconds(1.0f), sampleBlock(0), blockTime(0), 0, true, 3},
         ImpulseCase{"NextKeyPausesOnIt", 102, 10, blockTime(10), sampleBlock(15), seconds(3.05f), 0, true, 3},
         ImpulseCase{"NextKeyAtTheFinalKeyStaysButPauses", 102, 38, seconds(5.35f), sampleBlock(38), seconds(5.35f), 0, true, 3},
-        ImpulseCase{"DeleteAtKeyKeepsSpeed", 103, 5, seconds(2.05f), sampleBlock(6), blockTime(6), 2, true, 2},
-        ImpulseCase{"DeleteBetweenKeysChangesNothing", 103, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, true, 3},
-        ImpulseCase{"DeleteTheFirstKeyRefused", 103, 0, seconds(1.55f), sampleBlock(1), blockTime(1), 2, true, 3},
-        ImpulseCase{"FastBackwards", 200, 10, blockTime(10), sampleBlock(7), blockTime(7), -3, false, 3},
+        ImpulseCase{"DeleteAtKeyKeepsSpeed", 103, 5, seconds(2.05f), sampleBlock(6), seconds(2.16f), 2, true, 2},
+        ImpulseCase{"DeleteBetweenKeysChangesNothing", 103, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, true, 3},
+        ImpulseCase{"DeleteTheFirstKeyRefused", 103, 0, seconds(1.55f), sampleBlock(1), seconds(1.66f), 2, true, 3},
+        ImpulseCase{"FastBackwards", 200, 10, blockTime(10), sampleBlock(5), seconds(2.06f), -3, false, 3},
+        ImpulseCase{"Backwards", 201, 10, blockTime(10), sampleBlock(8), seconds(2.39f), -2, false, 3},
         // One block back the time still lies inside the block's interval.
-        ImpulseCase{"Backwards", 201, 10, blockTime(10), sampleBlock(9), blockTime(10), -2, false, 3},
         ImpulseCase{"StepBack", 202, 10, blockTime(10), sampleBlock(9), blockTime(10), 0, false, 3},
         ImpulseCase{"Pause", 203, 10, blockTime(10), sampleBlock(10), blockTime(10), 0, false, 3},
         ImpulseCase{"StepForward", 204, 10, blockTime(10), sampleBlock(11), blockTime(11), 0, false, 3},
-        ImpulseCase{"Play", 205, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3},
-        ImpulseCase{"FastForwards", 206, 10, blockTime(10), sampleBlock(13), blockTime(13), 3, false, 3},
-        ImpulseCase{"FastBackwardsStopsAtTheStart", 200, 1, blockTime(1), sampleBlock(0), blockTime(1), 0, false, 3},
-        ImpulseCase{"Unknown150", 150, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3},
-        ImpulseCase{"Unknown207", 207, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3},
-        ImpulseCase{"Unknown199", 199, 10, blockTime(10), sampleBlock(11), blockTime(11), 2, false, 3}),
+        ImpulseCase{"Play", 205, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
+        ImpulseCase{"FastForwards", 206, 10, blockTime(10), sampleBlock(14), seconds(2.94f), 3, false, 3},
+        ImpulseCase{"FastBackwardsStopsAtTheStart", 200, 1, blockTime(1), sampleBlock(0), blockTime(0), 0, false, 3},
+        ImpulseCase{"Unknown150", 150, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
+        ImpulseCase{"Unknown207", 207, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
+        ImpulseCase{"Unknown199", 199, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3}),
     [](const ::testing::TestParamInfo<ImpulseCase>& info) { return std::string(info.param.name); });
 
 TEST_F(EditPassTest, NothingReceivedStillMovesPlaybackOn) {
     standAt(10, 2.5f);
-    editor.applyPass(impulseOnly(203), false);
+    twoPasses(impulseOnly(203), false);
     EXPECT_EQ(demo.cursor, sampleBlock(11));
     EXPECT_EQ(editor.playbackSpeed, 2);
 }
 
-TEST_F(EditPassTest, FollowingTakesTheCameraFromThePath) {
+TEST_F(EditPassTest, FollowingTakesTheCameraFromThePathAtThePacedTime) {
     standAt(10, 2.5f);
     editor.followScript = true;
-    editor.applyPass(ClientInput(), true);
-    // 2.6 s lies at 0.55 of the segment from x 20 to x 30.
-    EXPECT_NEAR(FreeCamera::global().position[0], 25.5f, 1e-4f);
+    twoPasses(ClientInput(), true);
+    // 2.61 s lies between two blocks, at 0.56 of the segment from x 20 to x 30.
+    EXPECT_NEAR(FreeCamera::global().position[0], 25.6f, 1e-3f);
 }
 
 TEST_F(EditPassTest, StandingStillWhileFollowingNeitherFliesNorAddsAKey) {
@@ -155,6 +170,24 @@ TEST_F(EditPassTest, MovingWhileFollowingSwitchesToFreeFlightInTheSamePass) {
     // The first flight step of the run is measured from the epoch: 10 ms.
     EXPECT_EQ(FreeCamera::global().position[0], 110);
     EXPECT_EQ(script.segmentCount(), 3);
+}
+
+// A flight half a second ago, then the path, then flying again: the first
+// step is the default 10 ms, not the half second since that flight.
+TEST_F(EditPassTest, FreeFlightStartsItsClockAgainWhenItStarts) {
+    for (const uint8_t leaveBy : {uint8_t{0}, uint8_t{100}}) {
+        resetProcessState();
+        standAt(10, 2.5f);
+        editor.playbackSpeed = 0;
+        editor.followScript = true;
+        FlightClock::global().lastFlightTime = ACE_OS::gettimeofday() - ACE_Time_Value(0, 500000);
+        FreeCamera::global().position[0] = 100;
+        // Leaving by moving, or by the toggle and then moving.
+        if (leaveBy != 0) editor.applyPass(impulseOnly(leaveBy), true);
+        editor.applyPass(movement(300, 0), true);
+        EXPECT_FALSE(editor.followScript) << int{leaveBy};
+        EXPECT_EQ(FreeCamera::global().position[0], 110) << int{leaveBy};
+    }
 }
 
 TEST_F(EditPassTest, AttackInFreeFlightPlacesAKeyAtTheFlownPoseAndFollows) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "demo/Demo.h"
@@ -10,11 +11,16 @@
 // The live editor with its steps and state reachable from tests.
 class TestEditor : public LiveEditor {
 public:
-    TestEditor(Demo& demo, CameraScript& script) : LiveEditor(demo, script) {}
+    TestEditor(Demo& demo, CameraScript& script, PlaybackPace::WallClock clock = PlaybackPace::steadySeconds,
+               std::string scriptPath = "")
+        : LiveEditor(demo, script, std::move(scriptPath), std::move(clock)) {}
 
     using LiveEditor::applyPass;
+    using LiveEditor::consoleAnswers;
+    using LiveEditor::runConsoleCommand;
     using LiveEditor::composeLiveFrame;
     using LiveEditor::followScript;
+    using LiveEditor::pace;
     using LiveEditor::playbackSpeed;
     using LiveEditor::playbackTime;
     using LiveEditor::receiveInput;
@@ -26,6 +32,14 @@ public:
     // and peerPort as the accepted client; false when the socket cannot open.
     bool linkOnLoopback(uint16_t peerPort);
     uint16_t localPort() const;
+};
+
+// A wall clock that moves only when a test moves it.
+struct ManualClock {
+    double seconds = 1000;
+    PlaybackPace::WallClock reader() {
+        return [this] { return seconds; };
+    }
 };
 
 // The sample demo (sign-on in blocks 0 to 2, then one block every 0.1 s from

@@ -132,6 +132,40 @@ protected:
         frame = nextFrame();
     }
     void impulse(uint8_t number) { send(AHEAD, moves(0, 0, 0), 0, number); }
+    void command(const std::string& line) {
+        client->sendTo(SERVER_ADDRESS, dataPort, clientWire::reliable(reliableSequence++, clientWire::command(line)));
+    }
+
+    // The next reliable message, acknowledged as the client does; empty when
+    // frames alone come.
+    Bytes nextReliable() {
+        for (Received datagram; client->receive(datagram, FRAME_WAIT_MS);) {
+            const clientWire::Data data = clientWire::readData(datagram.bytes);
+            if (data.flags != FLAG_LAST_RELIABLE) continue;
+            client->sendTo(SERVER_ADDRESS, dataPort, clientWire::ackFor(data.sequence));
+            return data.payload;
+        }
+        return {};
+    }
+
+    // A level change as the client lives it: told to reconnect, it answers
+    // with the stuffed command, then signs on to the level; the frame after.
+    void signOnToLevel(const std::string& level) {
+        const std::string stuffed = std::string("\x09reconnect\ncmd pivora-level\n") + '\0';
+        ASSERT_EQ(nextReliable(), Bytes(stuffed.begin(), stuffed.end()));
+        command("pivora-level");
+        const Bytes serverInfo = nextReliable();
+        const std::string levelName = "\x0b\x0f" + std::string(3, '\0') + std::string(1, '\x01') + '\0' + level + '\0';
+        EXPECT_NE(std::search(serverInfo.begin(), serverInfo.end(), levelName.begin(), levelName.end()),
+                  serverInfo.end())
+            << "no server info of level " << level;
+        command("prespawn");
+        ASSERT_FALSE(nextReliable().empty());
+        command("spawn ");
+        ASSERT_FALSE(nextReliable().empty());
+        command("begin");
+        frame = nextFrame();
+    }
 
     void expectCamera(int x, int y, int z, int yaw) {
         EXPECT_EQ(frame.cameraOrigin[0], x);
@@ -168,13 +202,19 @@ TEST_F(LiveSessionTest, FlyPlaceKeysUseEveryImpulseAndDisconnect) {
     send(AHEAD, moves(300, 0, 0), 0, 0);  // the run's first flight step: 10 ms
     expectCamera(80, 0, 192, 0);
     EXPECT_EQ(frame.status, "1.50");
-    impulse(205);  // play
+    // Playing goes at the demo's pace, which this test's quick datagrams
+    // would not see; single steps move by whole blocks.
+    impulse(204);  // one step forward
     EXPECT_EQ(frame.status, "1.60");
     send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // key 1 at 1.6 s, then follow
     EXPECT_TRUE(frame.turnsView);
-    EXPECT_EQ(frame.status, bar(1) + "1.70");
+    EXPECT_EQ(frame.status, "(+)\n1.60");
     expectCamera(80, 0, 192, 0);
+    impulse(204);
+    EXPECT_EQ(frame.status, bar(1) + "1.70");
     send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // standing still while following: no key
+    EXPECT_EQ(frame.status, bar(1) + "1.70");
+    impulse(204);
     EXPECT_EQ(frame.status, bar(2) + "1.79");  // the block time is the float just below 1.8
     impulse(203);  // pause
     EXPECT_EQ(frame.status, bar(2) + "1.79");
@@ -201,11 +241,11 @@ TEST_F(LiveSessionTest, FlyPlaceKeysUseEveryImpulseAndDisconnect) {
     EXPECT_EQ(frame.status, "1.70");
     impulse(100);  // following again
     EXPECT_TRUE(frame.turnsView);
-    impulse(206);  // three blocks forward
+    for (int step = 0; step < 3; ++step) impulse(204);
     EXPECT_EQ(frame.status.substr(34), "2.00");
-    impulse(201);  // one block back
+    impulse(202);  // one step back
     EXPECT_EQ(frame.status.substr(34), "1.89");
-    impulse(200);  // three back, stopped by the playback start after two
+    for (int step = 0; step < 3; ++step) impulse(202);  // stopped by the playback start after two
     EXPECT_EQ(frame.status, "(+)\n1.60");
     impulse(204);  // one step forward
     EXPECT_EQ(frame.status.substr(34), "1.70");
@@ -316,6 +356,58 @@ long residentKilobytes(pid_t pid) {
 // A second sender floods the client port and the control port with random
 // and malformed datagrams. The session goes on with the real client, that
 // sender gets nothing back, and the program's memory stays flat.
+// Level one from 1.5 s to 2.4 s, then a reconnect, level two's sign-on
+// (its third stage at 1.0 s) and level two from 1.1 s to 3.0 s.
+SyntheticDemo twoLevelDemo() {
+    SyntheticDemo demo("-1\n");
+    for (const std::string level : {"one", "two"}) {
+        if (level == "two") demo.block({9, 'r', 'e', 'c', 'o', 'n', 'n', 'e', 'c', 't', '\n', 0});
+        demo.block(wire::concat({wire::serverInfo(level, {"maps/" + level + ".bsp", "progs/player.mdl"}, {}),
+                                 wire::signOnNum(1)}));
+        demo.block(wire::concat({wire::setView(1), wire::signOnNum(2)}));
+        demo.block(level == "one" ? wire::signOnNum(3) : wire::concat({wire::timeMessage(1.0f), wire::signOnNum(3)}));
+        const float first = level == "one" ? 1.5f : 1.1f;
+        const int count = level == "one" ? 10 : 20;
+        for (int i = 0; i < count; ++i) {
+            demo.block(wire::concat({wire::timeMessage(first + 0.1f * static_cast<float>(i)),
+                                     wire::entityOrigin(1, 16.0f * i, 0, 24, 90)}));
+        }
+    }
+    demo.block(wire::disconnect());
+    return demo;
+}
+
+float shownTime(const LiveFrame& frame) { return std::stof(frame.status.substr(frame.status.rfind('\n') + 1)); }
+
+// Stepping over a level change, forwards and backwards, and seeking to a
+// time only the other level has, each takes the client to that level.
+TEST_F(LiveSessionTest, LevelChangesTakeTheClientAlong) {
+    ASSERT_TRUE(twoLevelDemo().writeTo(demoPath));
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    EXPECT_EQ(frame.status, "1.50");  // a created script: paused
+    for (int step = 0; step < 9; ++step) impulse(204);
+    EXPECT_EQ(frame.status, "2.40");
+
+    client->sendTo(SERVER_ADDRESS, dataPort,
+                   clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence++,
+                                        clientWire::move(AHEAD, moves(0, 0, 0), 0, 204)));
+    ASSERT_NO_FATAL_FAILURE(signOnToLevel("two"));
+    EXPECT_NEAR(shownTime(frame), 1.1f, 0.011f);
+
+    client->sendTo(SERVER_ADDRESS, dataPort,
+                   clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence++,
+                                        clientWire::move(AHEAD, moves(0, 0, 0), 0, 202)));
+    ASSERT_NO_FATAL_FAILURE(signOnToLevel("one"));
+    EXPECT_NEAR(shownTime(frame), 2.4f, 0.011f);
+
+    command("seek 2.75");
+    ASSERT_NO_FATAL_FAILURE(signOnToLevel("two"));
+    EXPECT_NEAR(shownTime(frame), 2.7f, 0.011f);
+
+    client->sendTo(SERVER_ADDRESS, dataPort, clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence, clientWire::disconnect()));
+    EXPECT_EQ(pivora->finish(), 0);
+}
+
 TEST_F(LiveSessionTest, HostileSenderBurstChangesNothing) {
     constexpr int BURST = 10000;
     constexpr int CLIENT_EVERY = 200;  // the real client keeps playing meanwhile

@@ -40,10 +40,14 @@ TEST(ModelLimits, PositionsAreKeptWholeAndServerInfosListWhatTheirProtocolNames)
     EXPECT_EQ(registry.modelName(2100), "a2100");
     EXPECT_EQ(registry.modelName(2101), "");
     EXPECT_EQ(written, wire::serverInfo("big", modelNames("a", 255), {"s"}));
-    EXPECT_EQ(reencoded(wire::serverInfo("big", {"a1"}, {"s"}, 666)),
-              wire::serverInfo("big", modelNames("a", 2047), {"s"}, 666));
-    EXPECT_EQ(reencoded(wire::serverInfo("big", {"a1"}, {"s"}, 999, 0x82)),
-              wire::serverInfo("big", modelNames("a", 2047), {"s"}, 999, 0x82));
+    // A level of 666 or 999 lists as many: its own models at their positions,
+    // its world wherever another level's stand.
+    std::vector<std::string> ownView(2047, "a9");
+    ownView[8] = "a9";
+    ownView[99] = "a100";
+    EXPECT_EQ(reencoded(wire::serverInfo("big", {"a9", "a100"}, {"s"}, 666)), wire::serverInfo("big", ownView, {"s"}, 666));
+    EXPECT_EQ(reencoded(wire::serverInfo("big", {"a9", "a100"}, {"s"}, 999, 0x82)),
+              wire::serverInfo("big", ownView, {"s"}, 999, 0x82));
 }
 
 TEST(ModelLimits, ASecondLevelFillsTheRemainingPositions) {

@@ -152,8 +152,14 @@ Bytes ReencodingOracle::serverInfo(const Bytes& in) {
     }
     Bytes out = info.head;
     appendText(out, info.level);
-    const size_t listed = std::min(mergedModels.size(), static_cast<size_t>(info.layout.modelLimit()));
-    for (size_t i = 0; i < listed; ++i) appendText(out, mergedModels[i]);
+    // The level's own models at their merged positions; its world first and
+    // in every other place. A level without models lists none.
+    const std::vector<std::string>& own = info.models;
+    const size_t listed = own.empty() ? 0 : std::min(mergedModels.size(), static_cast<size_t>(info.layout.modelLimit()));
+    for (size_t i = 0; i < listed; ++i) {
+        const bool ownModel = std::find(own.begin(), own.end(), mergedModels[i]) != own.end();
+        appendText(out, (i == 0 || !ownModel) ? own[0] : mergedModels[i]);
+    }
     out.push_back(0);
     for (const std::string& sound : info.sounds) appendText(out, sound);
     out.push_back(0);

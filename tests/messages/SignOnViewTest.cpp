@@ -23,9 +23,16 @@ const WriteCase WRITE_CASES[] = {
     {"ServerInfoMergesARepeatedName",
      "0B 0F 00 00 00 10 01 6C 00 61 00 62 00 61 00 63 00 00 73 00 74 00 00 81 04 07 01 81 04 08 03 81 04 09 04",
      "0B 0F 00 00 00 10 01 6C 00 61 00 62 00 63 00 00 73 00 74 00 00 81 04 07 01 81 04 08 01 81 04 09 03"},
-    {"EveryServerInfoCarriesTheWholeMergedList",
+    // Level l has models a, b and level m b, c; merged: a, b, c. Each level
+    // lists its own at their merged positions, its world first, and its
+    // world wherever the other level's models stand.
+    {"EveryServerInfoCarriesItsLevelsViewOfTheMergedList",
      "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 00 00 0B 0F 00 00 00 01 00 6D 00 62 00 63 00 00 00",
-     "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 63 00 00 00 0B 0F 00 00 00 01 00 6D 00 61 00 62 00 63 00 00 00"},
+     "0B 0F 00 00 00 01 00 6C 00 61 00 62 00 61 00 00 00 0B 0F 00 00 00 01 00 6D 00 62 00 62 00 63 00 00 00"},
+    // A level without models of its own lists none, not the other level's.
+    {"ServerInfoWithoutModelsListsNone",
+     "0B 0F 00 00 00 01 00 6C 00 61 00 00 00 0B 0F 00 00 00 01 00 6D 00 00 00",
+     "0B 0F 00 00 00 01 00 6C 00 61 00 00 00 0B 0F 00 00 00 01 00 6D 00 00 00"},
     {"PlayerStateLosesEveryOptionalField",
      "0F 47 70 1A 05 03 04 01 02 03 04 06 64 02 2C 01 19 0A 0B 0C 0D 10",
      "0F 00 00 01 02 03 04 2C 01 19 0A 0B 0C 0D 10"},

@@ -151,14 +151,14 @@ INSTANTIATE_TEST_SUITE_P(Texts, SpawnAnswer,
                              return name;
                          });
 
-// A sign-on that fails leaves the playback start and the sequence as they were.
+// A sign-on that fails leaves the playback start and the frames' sequence as they were.
 TEST_F(SignOnOverUdp, EndsOnADisconnect) {
     Demo demo = signOnDemo(6, {0, 1, 2}, 5);
     open(signOnServer(demo));
     SignOnPlayer player(client(), SERVER_ADDRESS, dataPort);
     player.receiveMessages(1);
     sendData(client(), clientWire::datagram(0x0010, 0, clientWire::disconnect()));
-    EXPECT_EQ(reports(), (std::vector<std::string>{"got disconnect from a client", "cursor 1 start 3 sequence 1"}));
+    EXPECT_EQ(reports(), (std::vector<std::string>{"got disconnect from a client", "cursor 1 start 3 sequence 0"}));
 }
 
 TEST_F(SignOnOverUdp, EndsWhenTheClientStaysSilent) {
@@ -169,7 +169,7 @@ TEST_F(SignOnOverUdp, EndsWhenTheClientStaysSilent) {
     player.answer("prespawn");
     player.receiveMessages(1);
     EXPECT_EQ(reports(),
-              (std::vector<std::string>{"time out waiting for client message", "cursor 2 start 3 sequence 2"}));
+              (std::vector<std::string>{"time out waiting for client message", "cursor 2 start 3 sequence 0"}));
 }
 
 // The pause lies between the connect request and the first block; the test

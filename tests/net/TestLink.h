@@ -15,6 +15,7 @@ public:
     }
 
     int32_t nextSequence() const { return sequence; }
+    int32_t nextReliableSequence() const { return reliableSequence; }
     // The client socket's local IPv4 address, dotted.
     std::string boundAddress() const {
         ACE_INET_Addr local;

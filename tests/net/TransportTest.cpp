@@ -93,7 +93,9 @@ TEST_F(TransportOverUdp, SendsBlocksInChunksOfAtMost1024BytesWithConsecutiveNumb
             demo.cursor = static_cast<int32_t>(i);
             link.sendBlockReliable();
         }
-        report("next sequence " + std::to_string(link.nextSequence()));
+        // Reliable chunks and unreliable frames are numbered apart.
+        report("next reliable " + std::to_string(link.nextReliableSequence()) + " unreliable " +
+               std::to_string(link.nextSequence()));
     });
 
     struct Chunk {
@@ -118,7 +120,7 @@ TEST_F(TransportOverUdp, SendsBlocksInChunksOfAtMost1024BytesWithConsecutiveNumb
         EXPECT_EQ(messages[i].size(), static_cast<size_t>(lengths[i]));
         EXPECT_EQ(messages[i], bytesOf(demo.blocks[i])) << "block " << i;
     }
-    EXPECT_EQ(reports(), std::vector<std::string>{"next sequence 6"});
+    EXPECT_EQ(reports(), std::vector<std::string>{"next reliable 6 unreliable 0"});
 }
 
 TEST_F(TransportOverUdp, DecodesMovementAndTheLastNonEmptyCommand) {

@@ -28,11 +28,14 @@ std::string rawPixels(const std::string& png) {
 
 std::string quakeKitDir() { return sharedDir() + "/quake"; }
 
-std::string quakeClientMissing() {
+const char* const KIT_CLIENTS[2] = {"quakespasm", "darkplaces"};
+
+std::string quakeClientMissing(const std::string& client) {
     namespace fs = std::filesystem;
     if (!fs::exists(quakeKitDir() + "/id1")) return "no game data in " + quakeKitDir() + "/id1";
-    const char* binary = std::getenv("QUAKESPASM");
-    if (!fs::exists(binary ? binary : "/usr/games/quakespasm")) return "quakespasm is not installed";
+    const bool darkplaces = client == "darkplaces";
+    const char* binary = std::getenv(darkplaces ? "DARKPLACES" : "QUAKESPASM");
+    if (!fs::exists(binary ? binary : "/usr/games/" + client)) return client + " is not installed";
     for (const char* program : {"Xvfb", "xwd", "convert", "identify"}) {
         if (runCommand(std::string("command -v ") + program + " >/dev/null").status != 0) {
             return std::string(program) + " is not installed";

@@ -2,10 +2,13 @@
 
 #include <string>
 
-// The headless Quake client kit next to the checkout (quakespasm, Xvfb and
-// the game data). Empty when it can run here, else why not.
-std::string quakeClientMissing();
+// The headless Quake client kit next to the checkout (quakespasm or
+// DarkPlaces, Xvfb and the game data). Empty when the named client can run
+// here, else why not.
+std::string quakeClientMissing(const std::string& client = "quakespasm");
 std::string quakeKitDir();
+// The clients the kit runs, by the kit's names for them.
+extern const char* const KIT_CLIENTS[2];
 
 // The share of pixels of the 3D view of two screenshots of the same size that
 // differ noticeably; 1 when they cannot be read or differ in size.

@@ -1,0 +1,158 @@
+// Lines the user sends from the client's console with "cmd": seek, pace,
+// keys, save and help. Each gets an answer on the client's console in the
+// next live frame; a bad argument gets an answer and changes nothing.
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+#include "demo/Demo.h"
+#include "base/MessageBuffer.h"
+#include "live/LiveEditor.h"
+#include "live/StatusText.h"
+#include "messages/TextMessage.h"
+#include "script/CameraScript.h"
+
+namespace {
+
+constexpr char SEEK_USAGE[] = "seek: give a demo time in seconds or minutes:seconds, as in seek 75 or seek 1:15";
+
+std::vector<std::string> wordsOf(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// A whole word as a finite number, in the same notation whatever the locale.
+bool numberIn(const std::string& word, double& value) {
+    const char* end = word.data() + word.size();
+    const auto [at, error] = std::from_chars(word.data(), end, value);
+    return error == std::errc() && at == end && std::isfinite(value);
+}
+
+// Seconds, or minutes:seconds as the status line shows the demo time.
+bool demoTimeIn(const std::string& word, double& seconds) {
+    const size_t colon = word.find(':');
+    if (colon == std::string::npos) return numberIn(word, seconds);
+    double minutes = 0;
+    if (!numberIn(word.substr(0, colon), minutes) || !numberIn(word.substr(colon + 1), seconds)) return false;
+    if (minutes < 0 || seconds < 0 || seconds >= 60 || minutes != std::trunc(minutes)) return false;
+    seconds += minutes * 60;
+    return true;
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+std::string keyLine(const CameraKey& key) {
+    char text[160];
+    std::snprintf(text, sizeof text, "  %s at (%.1f %.1f %.1f) looking (%.1f %.1f %.1f)", demoClock(key.time).c_str(),
+                  key.position[0], key.position[1], key.position[2], key.angles[0], key.angles[1], key.angles[2]);
+    return text;
+}
+
+// The keys in path order; a segment that starts where the previous ended
+// shares that key, which is listed once.
+std::vector<CameraKey> keysOf(const CameraScript& script) {
+    std::vector<CameraKey> keys;
+    for (const CameraSegment& segment : script.segments) {
+        const bool shared = !keys.empty() && keys.back().time == segment.start.time &&
+                            std::equal(segment.start.position, segment.start.position + 3, keys.back().position) &&
+                            std::equal(segment.start.angles, segment.start.angles + 3, keys.back().angles);
+        if (!shared) keys.push_back(segment.start);
+        keys.push_back(segment.end);
+    }
+    return keys;
+}
+
+}  // namespace
+
+void LiveEditor::runConsoleCommand(const std::string& line) {
+    const std::vector<std::string> words = wordsOf(line);
+    if (words.empty()) return;
+    const std::string command = lowered(words[0]);
+    const std::vector<std::string> arguments(words.begin() + 1, words.end());
+    if (command == "seek") return seekCommand(arguments);
+    if (command == "pace") return paceCommand(arguments);
+    if (command == "keys" && arguments.empty()) return keysCommand();
+    if (command == "save" && arguments.empty()) return saveCommand();
+    if (command == "help" && arguments.empty()) return helpCommand();
+    if (command == "keys" || command == "save" || command == "help") {
+        return answer(command + ": takes no arguments");
+    }
+    answer("unknown command \"" + words[0] + "\": cmd help lists what Pivora understands");
+}
+
+void LiveEditor::seekCommand(const std::vector<std::string>& arguments) {
+    double target = 0;
+    if (arguments.size() != 1 || !demoTimeIn(arguments[0], target)) return answer(SEEK_USAGE);
+    const float time = static_cast<float>(target);
+    if (!std::isfinite(time) || !demo.seek(time)) {
+        return answer("seek: no moment of the demo has the time " + arguments[0] + "; it plays from " +
+                      demoClock(demo.startTime()) + " to " + demoClock(demo.endTime()));
+    }
+    // As the key jumps: paused on the moment, seen along the path.
+    playbackTime = time;
+    playbackSpeed = 0;
+    followScript = true;
+    answer("seek: at " + arguments[0] + ", paused");
+}
+
+void LiveEditor::paceCommand(const std::vector<std::string>& arguments) {
+    double rate = 0;
+    if (arguments.size() != 1 || !numberIn(arguments[0], rate) || !pace.setRate(rate)) {
+        return answer("pace: give demo seconds per second from " + number(PlaybackPace::SLOWEST_RATE) + " to " +
+                      number(PlaybackPace::FASTEST_RATE) + ", as in pace 0.5; now " + number(pace.rate()));
+    }
+    answer("pace: play goes at " + number(rate) + " demo seconds per second, fast play at " +
+           number(rate * PlaybackPace::FAST_FACTOR));
+}
+
+void LiveEditor::keysCommand() {
+    const std::vector<CameraKey> keys = keysOf(script);
+    answer("keys: " + std::to_string(keys.size()));
+    for (const CameraKey& key : keys) answer(keyLine(key));
+}
+
+void LiveEditor::saveCommand() {
+    if (scriptPath.empty()) return answer("save: this run has no script file");
+    if (!script.save(scriptPath)) {
+        return answer("save: could not write " + scriptPath + "; the keys stay here and are saved at the end");
+    }
+    answer("save: script saved to " + scriptPath);
+}
+
+void LiveEditor::helpCommand() {
+    answer("Pivora commands, sent with cmd (bind F5 \"cmd seek 60\"):");
+    answer("  seek T   go to demo time T (seconds or m:ss), paused");
+    answer("  pace R   demo seconds per second at play speed, now " + number(pace.rate()));
+    answer("  keys     list the camera keys");
+    answer("  save     save the script now and go on editing");
+    answer("  help     this list");
+}
+
+void LiveEditor::answer(const std::string& line) { consoleAnswers.push_back(line + "\n"); }
+
+void LiveEditor::writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree) {
+    while (!consoleAnswers.empty()) {
+        MessageBuffer part(static_cast<int32_t>(consoleAnswers.front().size()) + 2);
+        PrintMessage(consoleAnswers.front()).write(part);
+        if (part.length > writer.capacity - writer.cursor - keepFree) return;  // the rest in the next frame
+        part.cursor = 0;
+        part.copyTo(writer, -1);
+        consoleAnswers.pop_front();
+    }
+}

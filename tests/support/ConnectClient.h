@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/RunCommand.h"
+
+// One run of the kit's connect-client.sh: a real client, in a network
+// namespace of the run's own, plays an input script against pivora.
+struct ClientSession {
+    CommandResult run;                    // the kit's own account
+    std::vector<std::string> serverLog;   // what pivora printed
+    std::vector<std::string> clientLog;   // the client's console log
+    std::string outDir;                   // screenshots, logs, the capture
+};
+
+// Runs pivora with the given arguments in dir (its working folder) and the
+// client on input; name keeps parallel runs apart; capture records the UDP
+// traffic to outDir/cap.pcap.
+ClientSession connectClient(const std::string& client, const std::string& pivoraArguments, const std::string& input,
+                            const std::string& name, const std::string& dir, bool capture = false);
+
+// Why a live run with this client cannot be made here; empty when it can.
+std::string liveClientMissing(const std::string& client);
+
+std::vector<std::string> fileLines(const std::string& path);
+std::string joined(const std::vector<std::string>& lines);
