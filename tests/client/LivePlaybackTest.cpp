@@ -250,4 +250,34 @@ TEST_P(LevelsWithTheRealClient, ConsoleCommandsAndLevelChangesLive) {
 
 INSTANTIATE_TEST_SUITE_P(Clients, LevelsWithTheRealClient, ::testing::ValuesIn(KIT_CLIENTS));
 
+// Plays through a demo whose levels are in 666, 999 and 15, at the recorded pace.
+const char* const PROTOCOL_SWITCH_INPUT = R"(sleep 2
+console impulse 205
+sleep 4
+shot second-level
+sleep 6
+shot third-level
+)";
+
+// quakespasm follows each level change into the level's own protocol, and
+// sends its moves in that protocol's layout all along.
+TEST(ProtocolsWithTheRealClient, LevelChangesSwitchTheProtocolLive) {
+    const std::string missing = liveClientMissing("quakespasm");
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string name = "protocol-switch";
+    const std::string dir = freshTempDir(name);
+    const std::string demo = shellQuote(sharedDir() + "/demos-fitz/qsx_switch_666_999_15.dem");
+    const ClientSession session = connectClient("quakespasm", demo + " keys.pvk", PROTOCOL_SWITCH_INPUT, name, dir);
+    ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(session.serverLog);
+    EXPECT_TRUE(containsInOrder(session.clientLog, {"Using protocol 666", "CL_SignonReply: 4", "Using protocol 999",
+                                                    "CL_SignonReply: 4", "Using protocol 15", "CL_SignonReply: 4"}))
+        << joined(session.clientLog);
+    EXPECT_TRUE(containsInOrder(session.serverLog, {"Client connected, start editing", "got disconnect from a client",
+                                                    "Script saved"}))
+        << joined(session.serverLog);
+    const std::string shot = session.outDir + "/";
+    EXPECT_GT(screenshotDifference(shot + "second-level.png", shot + "third-level.png"), 0.3)
+        << "the third level looks like the second";
+}
+
 }  // namespace
