@@ -38,7 +38,7 @@ protected:
     // with a key before half the demo plays along it, else editing starts
     // paused in free flight.
     void startEditing();
-    // Frame, receive, then applyPass with what arrived.
+    // Frame, receive, applyPass with what arrived, then followPlayedLevel.
     void editPass();
     // Writes the frame's datagram into a fresh writer of SEND_BUFFER_SIZE
     // bytes, without sending it.
@@ -47,8 +47,9 @@ protected:
     // arrived was not the client's. Throws TextError when a stop signal
     // comes, or when the client has been silent for receiveTimeout.
     bool receiveInput(ClientInput& input);
-    // The rest of a pass: the client's movement and impulse, when a datagram
-    // was received, then playback and, while following, the camera path.
+    // The rest of a pass: the client's movement, impulse and console line,
+    // when a datagram was received, then playback and, while following, the
+    // camera path.
     void applyPass(const ClientInput& input, bool received);
     bool stopRequested() const override;
     // When playback has crossed into another level, takes the client there;

@@ -190,14 +190,21 @@ sleep 2
 keyup w
 )";
 
-// Plays from e1m1 into e1m2, seeks back into e1m1 and saves, all from the
-// console; the camera stays put, so the two maps show around it.
+// Plays from e1m1 (1.3 to 4.3 s) into e1m2 (1.3 to 5.3 s), plays back into
+// e1m1, seeks to a time only e1m2 has and then back into e1m1, and saves,
+// all from the console; the camera stays put, so the two maps show around it.
 const char* const LEVEL_INPUT = R"(sleep 2
 console impulse 205
 sleep 1
 shot first-level
 sleep 4
 shot second-level
+console impulse 201
+sleep 3
+shot played-back
+console cmd seek 5
+sleep 2
+shot seeked-on
 console cmd seek 2
 sleep 2
 shot seeked-back
@@ -233,19 +240,22 @@ TEST_P(LevelsWithTheRealClient, ConsoleCommandsAndLevelChangesLive) {
 
     const ClientSession session = connectClient(client, "levels.dem keys.pvk", LEVEL_INPUT, name, dir);
     ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(session.serverLog);
-    EXPECT_TRUE(containsInOrder(session.clientLog, {"the Slipgate Complex", "CL_SignonReply: 4", "Castle of the Damned",
-                                                    "CL_SignonReply: 4", "cmd seek 2", "the Slipgate Complex",
-                                                    "CL_SignonReply: 4", "seek: at 2, paused",
-                                                    "save: script saved to keys.pvk"}))
+    const std::string first = "the Slipgate Complex", second = "Castle of the Damned", in = "CL_SignonReply: 4";
+    EXPECT_TRUE(containsInOrder(session.clientLog,
+                                {first, in, second, in, "impulse 201", first, in, "cmd seek 5", second, in,
+                                 "seek: at 5, paused", "cmd seek 2", first, in, "seek: at 2, paused",
+                                 "save: script saved to keys.pvk"}))
         << joined(session.clientLog);
     EXPECT_TRUE(containsInOrder(session.serverLog, {"Client connected, start editing", "got disconnect from a client",
                                                     "Script saved"}))
         << joined(session.serverLog);
-    const std::string shot = session.outDir + "/";
-    EXPECT_GT(screenshotDifference(shot + "first-level.png", shot + "second-level.png"), 0.3)
-        << "the second level looks like the first";
-    EXPECT_GT(screenshotDifference(shot + "second-level.png", shot + "seeked-back.png"), 0.3)
-        << "the seek back shows the second level still";
+    // Each shot after a level change looks unlike the one before it.
+    const std::vector<std::string> shots = {"first-level", "second-level", "played-back", "seeked-on", "seeked-back"};
+    for (size_t i = 1; i < shots.size(); ++i) {
+        const std::string before = session.outDir + "/" + shots[i - 1] + ".png";
+        const std::string after = session.outDir + "/" + shots[i] + ".png";
+        EXPECT_GT(screenshotDifference(before, after), 0.3) << shots[i] << " looks like " << shots[i - 1];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Clients, LevelsWithTheRealClient, ::testing::ValuesIn(KIT_CLIENTS));
