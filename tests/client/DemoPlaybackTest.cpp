@@ -26,16 +26,16 @@ struct PlayableDemo {
 };
 
 // Protocol 15, and the recordings in 666 and 999 made on maps the kit has.
-// DarkPlaces reads protocol 15 only; it renders 2 to 5 times slower here and
-// keeps ten cores busy while it does, so it plays the three shorter demos to
-// their end; the two long ones would take it 5 to 16 minutes each.
+// DarkPlaces reads protocol 15 only; it renders 2 to 5 times slower and keeps
+// ten cores busy while it does (84 s for the shortest demo on two render
+// threads), so it plays the shortest one to its end, with room for a
+// two-core machine; its editing sessions play their outputs too.
 const PlayableDemo PLAYABLE[] = {
     {"quakespasm", "demos/sw106_demo1.dem", 60},         {"quakespasm", "demos/sw106_demo3.dem", 60},
     {"quakespasm", "demos/jbot_DEMO2.dem", 240},         {"quakespasm", "demos/qcbot002_START.dem", 90},
     {"quakespasm", "demos/omicron_OBOTS2.dem", 600},     {"quakespasm", "demos-fitz/qs_e1m1_666.dem", 120},
     {"quakespasm", "demos-fitz/qs_e1m2_999.dem", 120},   {"quakespasm", "demos-fitz/qsx_switch_666_999_15.dem", 60},
-    {"darkplaces", "demos/sw106_demo1.dem", 240},        {"darkplaces", "demos/sw106_demo3.dem", 240},
-    {"darkplaces", "demos/qcbot002_START.dem", 300},
+    {"darkplaces", "demos/sw106_demo1.dem", 900},
 };
 
 std::string kitMissing(const std::string& client = "quakespasm") {
