@@ -35,7 +35,7 @@ const PlayableDemo PLAYABLE[] = {
     {"quakespasm", "demos/jbot_DEMO2.dem", 240},         {"quakespasm", "demos/qcbot002_START.dem", 90},
     {"quakespasm", "demos/omicron_OBOTS2.dem", 600},     {"quakespasm", "demos-fitz/qs_e1m1_666.dem", 120},
     {"quakespasm", "demos-fitz/qs_e1m2_999.dem", 120},   {"quakespasm", "demos-fitz/qsx_switch_666_999_15.dem", 60},
-    {"darkplaces", "demos/sw106_demo1.dem", 900},
+    {"darkplaces", "demos/sw106_demo1.dem", 800},
 };
 
 std::string kitMissing(const std::string& client = "quakespasm") {
