@@ -65,6 +65,16 @@ void MessageBuffer::writeString(const std::string& text) {
     advanceWrite(static_cast<int32_t>(needed));
 }
 
+void MessageBuffer::writeBytes(const uint8_t* bytes, int32_t count) {
+    if (count <= 0) return;
+    if (!fits(count)) {
+        writeOverflow = true;
+        return;
+    }
+    std::memcpy(storage.data() + cursor, bytes, static_cast<size_t>(count));
+    advanceWrite(count);
+}
+
 int32_t MessageBuffer::copyTo(MessageBuffer& destination, int32_t count) {
     if (cursor < 0) return 0;
     int32_t n = std::min(remaining(), capacity - cursor);
@@ -74,9 +84,7 @@ int32_t MessageBuffer::copyTo(MessageBuffer& destination, int32_t count) {
         destination.writeOverflow = true;
         return 0;
     }
-    std::memcpy(destination.storage.data() + destination.cursor, storage.data() + cursor,
-                static_cast<size_t>(n));
-    destination.advanceWrite(n);
+    destination.writeBytes(storage.data() + cursor, n);
     cursor += n;
     return n;
 }

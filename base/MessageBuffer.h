@@ -58,6 +58,8 @@ public:
     // Appends up to count unread bytes (-1: all of them) to the destination at
     // its cursor. Returns the number of bytes copied.
     virtual int32_t copyTo(MessageBuffer& destination, int32_t count);
+    // Appends count bytes at the cursor, or marks an overflow when they do not fit.
+    void writeBytes(const uint8_t* bytes, int32_t count);
 
     // True once a write did not fit; the bytes written then are incomplete.
     bool overflowed() const { return writeOverflow; }

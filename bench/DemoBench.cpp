@@ -15,6 +15,7 @@
 
 #include "demo/Demo.h"
 #include "jobs/OutputGeneration.h"
+#include "messages/MessageWriteState.h"
 #include "script/CameraScript.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
@@ -87,6 +88,8 @@ void demoJob(benchmark::State& state, const std::string& path, bool convert) {
         Demo demo;
         demo.load(path);
         if (!convert) {
+            // Saved as an output is: with the recorded times.
+            MessageWriteState::global().writeRecordedTime = true;
             demo.save(out);
             continue;
         }

@@ -58,7 +58,7 @@ int EntityCensus::cameraEntity() const {
     return largestEntity < LARGEST_CLIENT_ENTITY ? largestEntity + 1 : firstUnused();
 }
 
-int chooseCameraEntity(const std::vector<DemoBlock>& blocks) {
+int chooseCameraEntity(const BlockList& blocks) {
     EntityCensus census;
     for (const DemoBlock& block : blocks) block.visitMessages(census);
     return census.cameraEntity();

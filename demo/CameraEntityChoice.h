@@ -1,11 +1,9 @@
 #pragma once
 
 #include <bitset>
-#include <vector>
 
+#include "demo/DemoBlock.h"
 #include "messages/MessageVisitor.h"
-
-class DemoBlock;
 
 // The entity numbers of a demo, as far as choosing the camera's needs them:
 // shown every message of the demo, it tells the entity number the camera is
@@ -31,4 +29,4 @@ private:
 };
 
 // The census of a loaded demo's blocks, read again.
-int chooseCameraEntity(const std::vector<DemoBlock>& blocks);
+int chooseCameraEntity(const BlockList& blocks);

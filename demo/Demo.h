@@ -50,7 +50,7 @@ public:
     // that does.
     bool seek(float time);
 
-    std::vector<DemoBlock> blocks;
+    BlockList blocks;
     // The recording player's first pose, where the free camera starts.
     PlayerPose playerStart;
     int32_t cursor = 0;

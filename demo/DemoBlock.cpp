@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
 #include "base/BinaryFile.h"
 #include "base/TextError.h"
 #include "messages/MessageReader.h"
+#include "messages/LongMessage.h"
 #include "messages/MessageVisitor.h"
+#include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
 #include "messages/ServerInfoMessage.h"
 #include "messages/SignOnNumMessage.h"
@@ -19,20 +20,30 @@ constexpr int64_t ANGLE_BYTES = 12;
 // The least an encoding buffer grows by when the messages do not fit.
 constexpr int32_t GROWTH_BYTES = 512;
 
-// Notes what the sign-on and the loader ask of a block, and shows each
-// message to whoever else watches the first reading.
+// Notes what the sign-on and the loader ask of a block and which recorded
+// messages an output cannot copy, and shows each message to whoever else
+// watches the first reading.
 class FirstReading : public MessageVisitor {
 public:
-    FirstReading(DemoBlock& block, MessageVisitor* observer) : block(block), observer(observer) {}
+    FirstReading(DemoBlock& block, const MessageReader& reader, MessageVisitor* observer)
+        : block(block), reader(reader), observer(observer) {}
     void visit(const ServerMessage& message) override {
         const uint8_t opcode = message.opcode();
         block.holdsSignOnNumber = block.holdsSignOnNumber || opcode == SignOnNumMessage::OPCODE_BYTE;
         block.holdsServerInfo = block.holdsServerInfo || opcode == ServerInfoMessage::OPCODE_BYTE;
+        if (opcode == ServerInfoMessage::OPCODE_BYTE || opcode == VersionMessage::OPCODE_BYTE) {
+            block.rewriteWhole();
+        } else if (!message.keepsRecordedBytes() || reader.position() > block.length) {
+            // A message cut off by the block's end is written whole, with zeros.
+            block.noteRewrite(reader.messageStart(), reader.position());
+        }
         if (observer) observer->visit(message);
     }
+    void visitDropped() override { block.noteRewrite(reader.messageStart(), reader.position()); }
 
 private:
     DemoBlock& block;
+    const MessageReader& reader;
     MessageVisitor* observer;
 };
 
@@ -52,9 +63,6 @@ public:
 };
 
 }  // namespace
-
-// A demo's block list grows by moving its blocks.
-static_assert(std::is_nothrow_move_constructible_v<DemoBlock>);
 
 DemoBlock::DemoBlock() : MessageBuffer(0) {}
 
@@ -100,8 +108,8 @@ void DemoBlock::parse(ParseState& state, MessageVisitor* observer) {
     startFormat = state.format;
     startLevel = state.level;
     firstOwnLevel = ModelRegistry::global().levelCount();
-    FirstReading reading(*this, observer);
     MessageReader reader(MessageBuffer::reader(), state);
+    FirstReading reading(*this, reader, observer);
     while (!reader.atEnd()) parseMessage(reader, reading);
     time = reader.time();
     intermission = reader.intermission();
@@ -129,10 +137,46 @@ std::vector<MessagePtr> DemoBlock::parsedMessages() const {
     return std::move(collector.messages);
 }
 
+void DemoBlock::noteRewrite(int32_t start, int32_t end) {
+    if (rewriteCount == REWRITE_WHOLE) return;
+    if (rewriteCount == MAX_REWRITES || end > UINT16_MAX) {
+        rewriteWhole();
+        return;
+    }
+    rewriteStart[rewriteCount] = static_cast<uint16_t>(start);
+    rewriteEnd[rewriteCount] = static_cast<uint16_t>(end);
+    ++rewriteCount;
+}
+
 void DemoBlock::encodeInto(MessageBuffer& out, const ServerMessage* extra) const {
-    Encoder encoder(out);
-    visitMessages(encoder);
+    // Times are the one kept message whose bytes depend on how the block is
+    // written: recorded in an output, the live clock for a client.
+    if (MessageWriteState::global().writeRecordedTime && rewriteCount != REWRITE_WHOLE) {
+        copyRecordedBytes(out);
+    } else {
+        Encoder encoder(out);
+        visitMessages(encoder);
+    }
     if (extra) extra->write(out);
+}
+
+void DemoBlock::copyRecordedBytes(MessageBuffer& out) const {
+    int32_t from = 0;
+    for (uint8_t k = 0; k < rewriteCount; ++k) {
+        out.writeBytes(storage.data() + from, rewriteStart[k] - from);
+        rewriteAt(rewriteStart[k], out);
+        from = std::min<int32_t>(rewriteEnd[k], length);
+    }
+    out.writeBytes(storage.data() + from, length - from);
+}
+
+// The message at start, read again in the protocol and level the whole
+// block is in (a block that changes them is always read again whole).
+void DemoBlock::rewriteAt(int32_t start, MessageBuffer& out) const {
+    ParseState state = replayState();
+    MessageReader reader(ByteCursor(storage.data(), length, start), state);
+    Encoder encoder(out);
+    parseMessage(reader, encoder);
 }
 
 MessageBuffer DemoBlock::encoded(const ServerMessage* extra) const {

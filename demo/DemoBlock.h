@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "base/MessageBuffer.h"
@@ -34,7 +35,9 @@ public:
     // The messages as objects of their own, for a close look at them.
     std::vector<MessagePtr> parsedMessages() const;
     // Writes the messages, and then the extra message if one is given, at the
-    // buffer's cursor; its overflow mark tells whether they fitted.
+    // buffer's cursor; its overflow mark tells whether they fitted. For an
+    // output demo (recorded times written) the recorded bytes of the messages
+    // that keep them are copied, and only the others are read again.
     void encodeInto(MessageBuffer& out, const ServerMessage* extra = nullptr) const;
     // The messages (and the extra one) written into a buffer of their own,
     // as large as they need, its cursor at 0.
@@ -52,14 +55,34 @@ public:
     // the block are written.
     ProtocolFormat protocol;
 
+    // The recorded messages an output cannot copy: their byte ranges, at
+    // most MAX_REWRITES of them, or none kept when the block is to be read
+    // again whole (more of them, or a server info or version message, after
+    // which the rest reads in another protocol or level).
+    static constexpr uint8_t MAX_REWRITES = 2;
+    static constexpr uint8_t REWRITE_WHOLE = 0xFF;
+    void noteRewrite(int32_t start, int32_t end);
+    void rewriteWhole() { rewriteCount = REWRITE_WHOLE; }
+
 private:
     void takeBytes(const uint8_t* bytes, int32_t count, const float angles[3]);
     void parse(ParseState& state, MessageVisitor* observer);
     ParseState replayState() const;
+    void copyRecordedBytes(MessageBuffer& out) const;
+    void rewriteAt(int32_t start, MessageBuffer& out) const;
 
     // Where the block's first reading started, and the first level a server
     // info of the block began.
     ProtocolFormat startFormat;
     int32_t startLevel = -1;
     int32_t firstOwnLevel = 0;
+    uint8_t rewriteCount = 0;
+    // Offsets in the block, which a client keeps below 64000 bytes; a
+    // longer block is read again whole.
+    uint16_t rewriteStart[MAX_REWRITES] = {0, 0};
+    uint16_t rewriteEnd[MAX_REWRITES] = {0, 0};
 };
+
+// A demo's blocks in file order. Growing it never moves the blocks already
+// read, so a long demo is never held twice while it loads.
+using BlockList = std::deque<DemoBlock>;

@@ -48,7 +48,7 @@ static bool showsNewMoment(const DemoBlock& block, float leftTime) {
            !block.holdsSignOnNumber;
 }
 
-static float timeOfBlock(const std::vector<DemoBlock>& blocks, int32_t index) {
+static float timeOfBlock(const BlockList& blocks, int32_t index) {
     if (blocks.empty()) return 0;
     const int32_t last = static_cast<int32_t>(blocks.size()) - 1;
     return blocks[static_cast<size_t>(std::clamp(index, 0, last))].time;

@@ -12,6 +12,7 @@ class ByteShortMessage : public ServerMessage {
 public:
     explicit ByteShortMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 
     uint8_t byteValue = 0;
     uint16_t shortValue = 0;

@@ -13,6 +13,7 @@ class ByteTextMessage : public ServerMessage {
 public:
     explicit ByteTextMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 
     uint8_t number = 0;
     std::string text;

@@ -13,6 +13,7 @@ class DamageMessage final : public MessageClass<DamageMessage, ServerMessage, 19
 public:
     explicit DamageMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 
     uint8_t armour = 0;
     uint8_t blood = 0;

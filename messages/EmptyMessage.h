@@ -10,6 +10,7 @@ class EmptyMessage : public ServerMessage {
 public:
     explicit EmptyMessage(MessageReader&) {}
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 };
 
 class InvalidMessage final : public MessageClass<InvalidMessage, EmptyMessage, 0> {

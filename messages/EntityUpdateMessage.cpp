@@ -45,6 +45,7 @@ EntityUpdateMessage::EntityUpdateMessage(MessageReader& in, uint8_t firstByte) :
     readExtensions(in);
     if (has(ENT_MODEL)) {
         const int number = modelLow | (hasExtended(ENT_MODEL_HIGH) ? modelHigh << 8 : 0);
+        recordedModel = number;
         model = number != 0 ? in.remapModel(number) : 0;
         modelHigh = 0;  // written from the merged position
     }
@@ -143,6 +144,12 @@ void EntityUpdateMessage::write(MessageBuffer& out) const {
     } else if (present(ENT_TRANSPARENCY)) {
         for (int i = 0; i < transparencyCount(); ++i) out.writeLong(transparency[i]);
     }
+}
+
+bool EntityUpdateMessage::keepsRecordedBytes() const {
+    if (!has(ENT_MODEL)) return true;
+    const int32_t position = writtenModel();
+    return position == recordedModel && writtenFlags(position) == flags;
 }
 
 MessagePtr EntityUpdateMessage::clone() const { return std::make_unique<EntityUpdateMessage>(*this); }

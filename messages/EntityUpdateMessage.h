@@ -52,10 +52,13 @@ public:
 
     void write(MessageBuffer& out) const override;
     MessagePtr clone() const override;
+    // True when the model, if any, stands at the position it was recorded with.
+    bool keepsRecordedBytes() const override;
 
     uint32_t flags = 0;  // ENT_MARKER is never stored
     uint16_t entity = 0;
     int32_t model = 0;      // merged model position, 0 for none
+    int32_t recordedModel = 0;  // the model number as recorded
     uint8_t modelHigh = 0;  // a high model byte sent without a model, kept as read
     uint16_t frame = 0;     // with its high byte where the protocol sends one
     uint8_t colormap = 0;

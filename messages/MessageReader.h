@@ -25,6 +25,9 @@ public:
     // True once the cursor has reached or passed the end of the bytes.
     bool atEnd() const { return bytes.atEnd(); }
     int32_t position() const { return bytes.position(); }
+    // Where the message being read began.
+    void startMessage() { messageBegin = bytes.position(); }
+    int32_t messageStart() const { return messageBegin; }
 
     const ProtocolFormat& format() const { return state.format; }
     void switchFormat(const ProtocolFormat& format) { state.format = format; }
@@ -53,6 +56,7 @@ public:
 private:
     ByteCursor bytes;
     ParseState& state;
+    int32_t messageBegin = 0;
     float blockTime = 0;
     bool blockIntermission = false;
 };

@@ -8,4 +8,6 @@ class MessageVisitor {
 public:
     virtual ~MessageVisitor() = default;
     virtual void visit(const ServerMessage& message) = 0;
+    // A message read past and dropped (the demo's own view angles).
+    virtual void visitDropped() {}
 };

@@ -13,6 +13,7 @@ class ParticleMessage final : public MessageClass<ParticleMessage, ServerMessage
 public:
     explicit ParticleMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 
     int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol
     uint8_t direction[3] = {0, 0, 0};

@@ -14,6 +14,9 @@ public:
     virtual void write(MessageBuffer& out) const = 0;
     virtual uint8_t opcode() const { return 0; }
     virtual std::unique_ptr<ServerMessage> clone() const = 0;
+    // Whether writing the message for an output demo gives back exactly the
+    // bytes it was read from, so that those may be copied instead.
+    virtual bool keepsRecordedBytes() const { return false; }
 };
 
 using MessagePtr = std::unique_ptr<ServerMessage>;

@@ -12,6 +12,7 @@ class SetStatMessage final : public MessageClass<SetStatMessage, ServerMessage, 
 public:
     explicit SetStatMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 
     uint8_t index = 0;
     uint32_t value = 0;

@@ -24,6 +24,7 @@ public:
 
     explicit SoundMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 
     uint8_t flags = 0;  // bits other than the four above are kept as read
     uint8_t volume = DEFAULT_VOLUME;

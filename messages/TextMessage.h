@@ -13,6 +13,7 @@ public:
     explicit TextMessage(MessageReader& in);
     explicit TextMessage(std::string text);
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 
     std::string text;
 };

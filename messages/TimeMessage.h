@@ -25,6 +25,8 @@ public:
 
     explicit TimeMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
+    // An output demo is written with the recorded times.
+    bool keepsRecordedBytes() const override { return true; }
 
     // Advances the live clock by the whole milliseconds since the previous
     // call and returns it.

@@ -12,6 +12,7 @@ class TwoByteMessage : public ServerMessage {
 public:
     explicit TwoByteMessage(MessageReader& in);
     void write(MessageBuffer& out) const override;
+    bool keepsRecordedBytes() const override { return true; }
 
     uint8_t first = 0;
     uint8_t second = 0;

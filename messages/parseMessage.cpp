@@ -59,7 +59,10 @@ void parseForm(MessageReader& in, uint8_t opcode, MessageVisitor& visitor) {
 }
 
 // The demo's own view angles would fight the camera's: they are read past and dropped.
-void dropSetAngle(MessageReader& in, uint8_t, MessageVisitor&) { SetAngleMessage{in}; }
+void dropSetAngle(MessageReader& in, uint8_t, MessageVisitor& visitor) {
+    SetAngleMessage{in};
+    visitor.visitDropped();
+}
 
 // Every client stops at these bytes, so nothing after them can be trusted.
 [[noreturn]] void refuse(MessageReader&, uint8_t opcode, MessageVisitor&) {
@@ -123,6 +126,7 @@ constexpr Parser PARSERS[] = {
 }  // namespace
 
 void parseMessage(MessageReader& in, MessageVisitor& visitor) {
+    in.startMessage();
     const uint8_t opcode = in.readByte();
     if (opcode >= FIRST_ENTITY_UPDATE) {
         const EntityUpdateMessage update(in, opcode);

@@ -191,8 +191,9 @@ keyup w
 )";
 
 // Plays from e1m1 (1.3 to 4.3 s) into e1m2 (1.3 to 5.3 s), plays back into
-// e1m1, seeks to a time only e1m2 has and then back into e1m1, and saves,
-// all from the console; the camera stays put, so the two maps show around it.
+// e1m1 (with time for a loaded machine to load the map again), seeks to a
+// time only e1m2 has and then back into e1m1, and saves, all from the
+// console; the camera stays put, so the two maps show around it.
 const char* const LEVEL_INPUT = R"(sleep 2
 console impulse 205
 sleep 1
@@ -200,7 +201,7 @@ shot first-level
 sleep 4
 shot second-level
 console impulse 201
-sleep 3
+sleep 6
 shot played-back
 console cmd seek 5
 sleep 2

@@ -38,8 +38,8 @@ protected:
     void SetUp() override { resetProcessState(); }
 };
 
-std::vector<DemoBlock> parsedBlocks(const std::vector<const char*>& hexBlocks) {
-    std::vector<DemoBlock> blocks;
+BlockList parsedBlocks(const std::vector<const char*>& hexBlocks) {
+    BlockList blocks;
     for (const char* hex : hexBlocks) blocks.push_back(parsedBlock(hex));
     return blocks;
 }
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Demos, CameraEntityChoiceTest, ::testing::ValuesIn(CHOI
 
 TEST(CameraEntityChoice, CountsTheViewEntityAsReadNotAsLastWritten) {
     resetProcessState();
-    std::vector<DemoBlock> blocks = parsedBlocks({"05 01 00", "81 40 C1 01"});
+    BlockList blocks = parsedBlocks({"05 01 00", "81 40 C1 01"});
     // A write names the camera; were that counted, 600 would look like the demo's own view.
     MessageWriteState::global().cameraEntity = 600;
     blocks[0].encoded();
@@ -65,7 +65,7 @@ TEST(CameraEntityChoice, CountsTheViewEntityAsReadNotAsLastWritten) {
 
 TEST(CameraEntityChoice, SignOnViewNamesTheChosenCameraNotTheWorld) {
     resetProcessState();
-    std::vector<DemoBlock> blocks = parsedBlocks({"81 40 C1 01 81 40 FF FF", "19 01"});
+    BlockList blocks = parsedBlocks({"81 40 C1 01 81 40 FF FF", "19 01"});
     MessageWriteState::global().cameraEntity = chooseCameraEntity(blocks);
     // The camera baseline, then its view, then the sign-on number.
     EXPECT_EQ(reencodedHex(blocks[1]), "16 C2 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C2 01 19 01");

@@ -1,0 +1,58 @@
+// An output demo copies the recorded bytes of the messages that keep them
+// and writes the others again; what it gives must be what writing every
+// message gives.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/MessageBuffer.h"
+#include "demo/DemoBlock.h"
+#include "messages/MessageWriteState.h"
+#include "support/ProcessState.h"
+#include "support/SyntheticDemo.h"
+
+namespace {
+
+Bytes hex(const std::string& text) {
+    Bytes bytes;
+    for (size_t i = 0; i + 1 < text.size(); i += 3) bytes.push_back(static_cast<uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+Bytes encodedAs(const DemoBlock& block, bool output) {
+    MessageWriteState::global().writeRecordedTime = output;
+    const MessageBuffer written = block.encoded();
+    return Bytes(written.storage.begin(), written.storage.begin() + written.length);
+}
+
+struct EncodingCase {
+    const char* name;
+    const char* bytes;  // no time message, so writing for a client gives the same bytes
+};
+
+const EncodingCase ENCODING_CASES[] = {
+    {"UpdatesAroundAPlayerState", "81 04 07 02 0F 00 40 00 00 00 00 02 64 00 05 0A 0B 0C 0D 01 82 02 40 00"},
+    {"ADroppedViewInTheMiddle", "82 02 40 00 0A 01 02 03 08 68 69 00 0F 00 00 00 00 00 00 64 00 00 00 00 00 00 01"},
+    {"MoreRewritesThanKept", "05 01 00 0F 00 00 00 00 00 00 64 00 00 00 00 00 00 01 0A 01 02 03 19 02 01"},
+    {"ACutOffMessageAtTheEnd", "82 02 40 00 08 68 69"},
+    {"AServerInfoSwitchesTheRest", "82 02 40 00 0B 9A 02 00 00 01 00 00 61 00 00 00 81 80 01 07 80"},
+    {"AnIntermissionGainsItsView", "82 02 40 00 1E 01"},
+};
+
+class DemoBlockEncodingTest : public ::testing::TestWithParam<EncodingCase> {
+protected:
+    void SetUp() override { resetProcessState(); }
+    void TearDown() override { resetProcessState(); }
+};
+
+}  // namespace
+
+TEST_P(DemoBlockEncodingTest, CopyingKeptBytesWritesWhatWritingEveryMessageWrites) {
+    const Bytes bytes = hex(GetParam().bytes);
+    const float angles[3] = {0, 0, 0};
+    const DemoBlock block(bytes.data(), static_cast<int32_t>(bytes.size()), angles);
+    EXPECT_EQ(encodedAs(block, true), encodedAs(block, false));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DemoBlockEncodingTest, ::testing::ValuesIn(ENCODING_CASES),
+                         [](const ::testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
