@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <bitset>
-#include <typeinfo>
 
 #include "demo/DemoBlock.h"
 #include "messages/BaselineMessage.h"
@@ -24,15 +23,16 @@ void EntityCensus::countEntity(int entity) {
     used.set(static_cast<size_t>(entity));
 }
 
-// The three classes are final, so comparing exact types finds them; it is
-// much cheaper than a cast search over every message of a demo.
+// The opcode tells the three classes apart: every update's first byte has
+// its marker bit, and each opcode is read by one class. That is much cheaper
+// than comparing types over every message of a demo.
 void EntityCensus::visit(const ServerMessage& message) {
-    const std::type_info& type = typeid(message);
-    if (type == typeid(EntityUpdateMessage)) {
+    const uint8_t opcode = message.opcode();
+    if (opcode & EntityUpdateMessage::ENT_MARKER) {
         countEntity(static_cast<const EntityUpdateMessage&>(message).entity);
-    } else if (type == typeid(BaselineMessage)) {
+    } else if (opcode == BaselineMessage::OPCODE_BYTE || opcode == BaselineMessage::LONG_OPCODE_BYTE) {
         countEntity(static_cast<const BaselineMessage&>(message).entity);
-    } else if (type == typeid(SetViewMessage)) {
+    } else if (opcode == SetViewMessage::OPCODE_BYTE) {
         const uint16_t viewEntity = static_cast<const SetViewMessage&>(message).parsedEntity;
         countEntity(viewEntity);
         if (viewEntity >= CAMERA_ENTITY) largestHighView = std::max<int>(largestHighView, viewEntity);

@@ -78,8 +78,10 @@ bool Demo::readUntilFailure(BinaryFile& file, ParseState& state) {
 bool Demo::save(const std::string& path) const {
     DemoWriter file(path);
     if (!file.isOpen()) return false;
+    MessageBuffer bytes(0);  // reused for every block
     for (const DemoBlock& block : blocks) {
-        if (!file.writeBlock(block.encoded(), block.viewAngles)) return false;
+        block.encodeReplacing(bytes);
+        if (!file.writeBlock(bytes, block.viewAngles)) return false;
     }
     return file.commit();
 }

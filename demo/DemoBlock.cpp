@@ -181,6 +181,13 @@ void DemoBlock::rewriteAt(int32_t start, MessageBuffer& out) const {
 
 MessageBuffer DemoBlock::encoded(const ServerMessage* extra) const {
     MessageBuffer out(length + GROWTH_BYTES);
+    encodeReplacing(out, extra);
+    return out;
+}
+
+void DemoBlock::encodeReplacing(MessageBuffer& out, const ServerMessage* extra) const {
+    out.clear();
+    out.reserve(length + GROWTH_BYTES);
     for (;;) {
         encodeInto(out, extra);
         if (!out.overflowed()) break;
@@ -189,7 +196,6 @@ MessageBuffer DemoBlock::encoded(const ServerMessage* extra) const {
         out.reserve(larger);
     }
     out.cursor = 0;
-    return out;
 }
 
 void DemoBlock::setViewAngles(const float angles[3]) {

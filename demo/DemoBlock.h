@@ -42,6 +42,9 @@ public:
     // The messages (and the extra one) written into a buffer of their own,
     // as large as they need, its cursor at 0.
     MessageBuffer encoded(const ServerMessage* extra = nullptr) const;
+    // The same into a buffer that is reused from block to block: its bytes
+    // are replaced, and it grows when they do not fit.
+    void encodeReplacing(MessageBuffer& out, const ServerMessage* extra = nullptr) const;
     void setViewAngles(const float angles[3]);
 
     float time = 0;

@@ -27,19 +27,22 @@ bool writeOutputDemo(const Demo& demo, CameraScript& script, const std::string& 
 
     DemoWriter file(path);
     if (!file.isOpen()) return false;
+    MessageBuffer bytes(0);  // reused for every block
     float position[3] = {0, 0, 0};
     float angles[3] = {0, 0, 0};
     for (size_t i = 0; i < demo.blocks.size(); ++i) {
         const DemoBlock& block = demo.blocks[i];
         if (block.intermission && i >= static_cast<size_t>(Demo::SIGNON_BLOCKS)) following = false;
         if (!following || i < static_cast<size_t>(Demo::SIGNON_BLOCKS)) {
-            if (!file.writeBlock(block.encoded(), block.viewAngles)) return false;
+            block.encodeReplacing(bytes);
+            if (!file.writeBlock(bytes, block.viewAngles)) return false;
             continue;
         }
         // Outside every segment the camera keeps the previous block's pose.
         script.evaluate(block.time, position, angles);
         const EntityUpdateMessage camera(writeState.cameraEntity, position, angles, block.protocol);
-        if (!file.writeBlock(block.encoded(&camera), angles)) return false;
+        block.encodeReplacing(bytes, &camera);
+        if (!file.writeBlock(bytes, angles)) return false;
     }
     return file.commit();
 }

@@ -20,7 +20,7 @@ public:
     static constexpr uint32_t ENT_YAW = 0x0010;
     static constexpr uint32_t ENT_NO_LERP = 0x0020;
     static constexpr uint32_t ENT_FRAME = 0x0040;
-    static constexpr uint32_t ENT_MARKER = 0x0080;
+    static constexpr uint32_t ENT_MARKER = 0x0080;  // set in every first byte of an update
     static constexpr uint32_t ENT_PITCH = 0x0100;
     static constexpr uint32_t ENT_ROLL = 0x0200;
     static constexpr uint32_t ENT_MODEL = 0x0400;
@@ -51,6 +51,8 @@ public:
     EntityUpdateMessage(int entity, const float position[3], const float angles[3], const ProtocolFormat& format);
 
     void write(MessageBuffer& out) const override;
+    // Its first byte, which is 128 or more, as no opcode is.
+    uint8_t opcode() const override { return static_cast<uint8_t>((flags & 0xFF) | ENT_MARKER); }
     MessagePtr clone() const override;
     // True when the model, if any, stands at the position it was recorded with.
     bool keepsRecordedBytes() const override;

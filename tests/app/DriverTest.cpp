@@ -116,10 +116,12 @@ TEST_F(Driver, OutputThatCannotBeWritten) {
 // and stopped after a moment.
 TEST_F(Driver, OnlyAnExactFourthNoeditSkipsEditing) {
     if (!canUnshareNetwork()) GTEST_SKIP() << "needs root and unshare -n to give the tool a network of its own";
+    // The kill after the interrupt bounds the run should the sanitizers'
+    // exit-time leak check stall under load; the lines are printed by then.
     for (const std::string arguments : {"in.dem s.pvk out.dem NoEdit", "in.dem s.pvk out.dem noedit1",
                                         "in.dem s.pvk noedit", "in.dem s.pvk"}) {
         const CommandResult result = runCommand(
-            "timeout -s INT 2 unshare -n sh -c 'ip link set lo up; exec " + std::string(PIVORA_BINARY) + " " +
+            "timeout -k 5 -s INT 2 unshare -n sh -c 'ip link set lo up; exec " + std::string(PIVORA_BINARY) + " " +
                 arguments + "' 2>&1",
             dir);
         ASSERT_GE(result.lines.size(), 7u) << arguments;
