@@ -99,7 +99,7 @@ DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3],
 void DemoBlock::takeBytes(const uint8_t* bytes, int32_t count, const float angles[3]) {
     if (count > 0) std::memcpy(storage.data(), bytes, static_cast<size_t>(count));
     length = std::max(count, 0);
-    setViewAngles(angles);
+    for (int i = 0; i < 3; ++i) viewAngles[i] = angles[i];
 }
 
 // The first reading: it merges the models of the block's server infos and
@@ -196,8 +196,4 @@ void DemoBlock::encodeReplacing(MessageBuffer& out, const ServerMessage* extra) 
         out.reserve(larger);
     }
     out.cursor = 0;
-}
-
-void DemoBlock::setViewAngles(const float angles[3]) {
-    for (int i = 0; i < 3; ++i) viewAngles[i] = angles[i];
 }

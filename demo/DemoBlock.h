@@ -45,7 +45,6 @@ public:
     // The same into a buffer that is reused from block to block: its bytes
     // are replaced, and it grows when they do not fit.
     void encodeReplacing(MessageBuffer& out, const ServerMessage* extra = nullptr) const;
-    void setViewAngles(const float angles[3]);
 
     float time = 0;
     bool intermission = false;

@@ -64,7 +64,6 @@ struct ProtocolFormat {
     int32_t viewAngleFromDegrees(double degrees) const;
 
     bool operator==(const ProtocolFormat& other) const { return version == other.version && flags == other.flags; }
-    bool operator!=(const ProtocolFormat& other) const { return !(*this == other); }
 
 private:
     enum class Coord { SIXTEEN_BIT, TWENTY_FOUR_BIT, INT32, FLOAT };
