@@ -9,7 +9,6 @@
 #include "messages/BlockRefusal.h"
 #include "demo/CameraEntityChoice.h"
 #include "messages/MessageWriteState.h"
-#include "messages/ServerInfoMessage.h"
 
 namespace {
 
@@ -22,8 +21,6 @@ bool skipHeader(BinaryFile& file) {
     return false;
 }
 
-bool holdsServerInfo(const DemoBlock& block) { return block.holdsServerInfo; }
-
 }  // namespace
 
 bool Demo::load(const std::string& path) {
@@ -35,8 +32,9 @@ bool Demo::load(const std::string& path) {
 bool Demo::load(BinaryFile& file) {
     startIndex = SIGNON_BLOCKS;
     bool refusedLevel = false;
+    EntityCensus census;
     if (skipHeader(file)) {
-        refusedLevel = !readBlocks(file);
+        refusedLevel = !readBlocks(file, census);
     } else {
         printLine("Failed to read block size");
     }
@@ -50,14 +48,14 @@ bool Demo::load(BinaryFile& file) {
 // before it left in effect. False when reading stopped at the demo's first
 // level because its protocol is not one this program speaks: a demo
 // without a single readable level is no demo to convert.
-bool Demo::readBlocks(BinaryFile& file) {
+bool Demo::readBlocks(BinaryFile& file, EntityCensus& census) {
     ParseState state;
-    const bool readable = readUntilFailure(file, state);
+    const bool readable = readUntilFailure(file, state, census);
     playerStart = state.playerStart;
     return readable;
 }
 
-bool Demo::readUntilFailure(BinaryFile& file, ParseState& state) {
+bool Demo::readUntilFailure(BinaryFile& file, ParseState& state, EntityCensus& census) {
     try {
         for (;;) blocks.emplace_back(file, state, &census);
     } catch (const BlockRefusal& refusal) {
@@ -66,7 +64,7 @@ bool Demo::readUntilFailure(BinaryFile& file, ParseState& state) {
             return true;
         }
         printLine(refusal.what());
-        return std::any_of(blocks.begin(), blocks.end(), holdsServerInfo);
+        return std::any_of(blocks.begin(), blocks.end(), [](const DemoBlock& block) { return block.holdsServerInfo; });
     } catch (const TextError& error) {
         printLine(error.what());
     } catch (...) {

@@ -58,11 +58,9 @@ public:
     int32_t endIndex = 0;
 
 private:
-    bool readBlocks(BinaryFile& file);
-    bool readUntilFailure(BinaryFile& file, ParseState& state);
-
-    // Sees every message while the demo is read, for the camera's number.
-    EntityCensus census;
+    // The census sees every message while the demo is read, for the camera's number.
+    bool readBlocks(BinaryFile& file, EntityCensus& census);
+    bool readUntilFailure(BinaryFile& file, ParseState& state, EntityCensus& census);
     void placeBounds();
     void playForwardsFor(int32_t& speed, double& time, double distance);
     void playBackwardsFor(int32_t& speed, double& time, double distance);
