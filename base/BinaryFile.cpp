@@ -1,33 +1,52 @@
 #include "base/BinaryFile.h"
 
-BinaryFile::~BinaryFile() {
-    if (file) std::fclose(file);
-}
+#include <cstdio>
+#include <cstring>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
 
 bool BinaryFile::openForReading(const std::string& path) {
-    file = std::fopen(path.c_str(), "rb");
+    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
     if (!file) return false;
-    if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
-    std::rewind(file);
+    // Only a regular file has a size to read: a folder or a pipe opens as
+    // no bytes at all.
+    struct stat status;
+    const bool regular = ::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
+    const size_t expected = regular ? static_cast<size_t>(status.st_size) : 0;
+    // Left uninitialised: the read fills every byte kept.
+    bytes.reset(new uint8_t[expected]);
+    // A file cut short while it is read holds what was read, and its reader
+    // then meets its end early, as with any cut-off file.
+    size = std::fread(bytes.get(), 1, expected, file.get());
+    position = 0;
     return true;
 }
 
 bool BinaryFile::openMemory(const void* data, size_t count) {
-    // fmemopen refuses an empty buffer: one spare byte, never read, avoids that.
-    memoryCopy.assign(static_cast<const char*>(data), count);
-    memoryCopy.push_back('\0');
-    file = fmemopen(memoryCopy.data(), memoryCopy.size(), "rb");
-    size = static_cast<int64_t>(count);
-    return file != nullptr;
+    bytes.reset(new uint8_t[count]);
+    if (count > 0) std::memcpy(bytes.get(), data, count);
+    size = count;
+    position = 0;
+    return true;
 }
 
 bool BinaryFile::read(void* into, size_t count) {
-    if (!file || static_cast<int64_t>(count) > remaining()) return false;
-    const size_t got = std::fread(into, 1, count, file);
-    position += static_cast<int64_t>(got);
-    return got == count;
+    const uint8_t* from = take(count);
+    if (from && count > 0) std::memcpy(into, from, count);
+    return from != nullptr;
 }
 
-// Kept by counting what was read, since asking the stream each time costs
-// more than reading a small block.
-int64_t BinaryFile::remaining() const { return file && size > position ? size - position : 0; }
+const uint8_t* BinaryFile::take(size_t count) {
+    if (count > size - position) return nullptr;
+    const uint8_t* at = bytes.get() + position;
+    position += count;
+    return at;
+}

@@ -2,31 +2,35 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <memory>
 #include <string>
 
-// One open file, read or written as raw bytes. Every read and write says
-// whether all of its bytes went through; the file closes with the object.
+// A whole file's bytes, read in one piece when it is opened, and a read
+// position over them. Every read says whether all of its bytes were there;
+// none steps outside the file. Views of the bytes stay valid as long as the
+// object (moved or not) lives, so a demo can keep its blocks in the file's
+// own bytes instead of copying each.
 class BinaryFile {
 public:
     BinaryFile() = default;
-    ~BinaryFile();
-    BinaryFile(const BinaryFile&) = delete;
-    BinaryFile& operator=(const BinaryFile&) = delete;
+    BinaryFile(BinaryFile&&) = default;
+    BinaryFile& operator=(BinaryFile&&) = default;
 
+    // False when the file cannot be opened.
     bool openForReading(const std::string& path);
     // Reads from a copy of the given bytes, with the same code as a file on disk.
     bool openMemory(const void* data, size_t size);
 
-    bool isOpen() const { return file != nullptr; }
     bool read(void* into, size_t count);
     bool readByte(uint8_t& byte) { return read(&byte, 1); }
+    // The next count bytes, in place, with the position moved past them;
+    // nullptr, with the position unmoved, when fewer remain.
+    const uint8_t* take(size_t count);
     // Bytes between the read position and the end of the file.
-    int64_t remaining() const;
+    int64_t remaining() const { return static_cast<int64_t>(size - position); }
 
 private:
-    std::FILE* file = nullptr;
-    std::string memoryCopy;
-    int64_t size = 0;      // taken when the file is opened
-    int64_t position = 0;  // bytes read so far
+    std::unique_ptr<uint8_t[]> bytes;
+    size_t size = 0;
+    size_t position = 0;
 };

@@ -66,7 +66,7 @@ Demo& loadedDemo(const std::string& path) {
 int32_t largestBlock(const Demo& demo) {
     int32_t largest = 0;
     for (size_t i = 1; i < demo.blocks.size(); ++i) {
-        if (demo.blocks[i].length > demo.blocks[static_cast<size_t>(largest)].length) largest = static_cast<int32_t>(i);
+        if (demo.blocks[i].length() > demo.blocks[static_cast<size_t>(largest)].length()) largest = static_cast<int32_t>(i);
     }
     return largest;
 }
@@ -85,7 +85,7 @@ void composeAndDecode(benchmark::State& state, Demo& demo, int32_t block) {
         benchmark::DoNotOptimize(writer.storage.data());
         benchmark::DoNotOptimize(input.forwardMove);
     }
-    state.counters["block_bytes"] = demo.blocks[static_cast<size_t>(block)].length;
+    state.counters["block_bytes"] = demo.blocks[static_cast<size_t>(block)].length();
 }
 
 void BM_PassInProcess(benchmark::State& state) {
@@ -99,7 +99,7 @@ void BM_FrameForLargestRealBlock(benchmark::State& state) {
     int32_t biggest = 0;
     for (const std::string& path : realDemos()) {
         Demo& demo = loadedDemo(path);
-        const int32_t length = demo.blocks.empty() ? 0 : demo.blocks[static_cast<size_t>(largestBlock(demo))].length;
+        const int32_t length = demo.blocks.empty() ? 0 : demo.blocks[static_cast<size_t>(largestBlock(demo))].length();
         if (length > biggest) {
             biggest = length;
             biggestDemo = path;

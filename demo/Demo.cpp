@@ -1,6 +1,7 @@
 #include "demo/Demo.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "base/Console.h"
 #include "base/BinaryFile.h"
@@ -26,15 +27,17 @@ bool skipHeader(BinaryFile& file) {
 bool Demo::load(const std::string& path) {
     BinaryFile file;
     if (!file.openForReading(path)) return false;
-    return load(file);
+    return load(std::move(file));
 }
 
-bool Demo::load(BinaryFile& file) {
+bool Demo::load(BinaryFile file) {
+    blocks.clear();
+    source = std::move(file);
     startIndex = SIGNON_BLOCKS;
     bool refusedLevel = false;
     EntityCensus census;
-    if (skipHeader(file)) {
-        refusedLevel = !readBlocks(file, census);
+    if (skipHeader(source)) {
+        refusedLevel = !readBlocks(source, census);
     } else {
         printLine("Failed to read block size");
     }

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "base/BinaryFile.h"
 #include "demo/CameraEntityChoice.h"
 #include "demo/DemoBlock.h"
-
-class BinaryFile;
 
 // A loaded demo: its blocks in file order and the playback cursor that live
 // editing moves between the first and the last playable block.
@@ -20,8 +19,10 @@ public:
     // cannot be opened, holds three blocks or fewer, or its first level is in
     // a protocol this program does not read.
     bool load(const std::string& path);
-    // The same from an open file (or bytes in memory).
-    bool load(BinaryFile& file);
+    // The same from an open file (or bytes in memory), which the demo keeps:
+    // its blocks view the file's bytes. A demo loaded again holds only the
+    // blocks of its new file.
+    bool load(BinaryFile file);
     // Writes the demo, re-encoding every block; an existing file is replaced
     // only once the whole demo has been written.
     bool save(const std::string& path) const;
@@ -58,6 +59,7 @@ public:
     int32_t endIndex = 0;
 
 private:
+    BinaryFile source;
     // The census sees every message while the demo is read, for the camera's number.
     bool readBlocks(BinaryFile& file, EntityCensus& census);
     bool readUntilFailure(BinaryFile& file, ParseState& state, EntityCensus& census);

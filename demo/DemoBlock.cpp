@@ -33,7 +33,7 @@ public:
         block.holdsServerInfo = block.holdsServerInfo || opcode == ServerInfoMessage::OPCODE_BYTE;
         if (opcode == ServerInfoMessage::OPCODE_BYTE || opcode == VersionMessage::OPCODE_BYTE) {
             block.rewriteWhole();
-        } else if (!message.keepsRecordedBytes() || reader.position() > block.length) {
+        } else if (!message.keepsRecordedBytes() || reader.position() > block.length()) {
             // A message cut off by the block's end is written whole, with zeros.
             block.noteRewrite(reader.messageStart(), reader.position());
         }
@@ -64,41 +64,63 @@ public:
 
 }  // namespace
 
-DemoBlock::DemoBlock() : MessageBuffer(0) {}
-
-DemoBlock::DemoBlock(BinaryFile& file, ParseState& state, MessageVisitor* observer) : MessageBuffer(0) {
-    int32_t size = 0;
-    if (!file.read(&size, sizeof size)) throw TextError("Failed to read block size");
-    if (size == 0) throw TextError("Total size of block is 0");
-    // A size the rest of the file cannot hold is never allocated or read.
+DemoBlock::DemoBlock(BinaryFile& file, ParseState& state, MessageVisitor* observer) {
+    int32_t count = 0;
+    if (!file.read(&count, sizeof count)) throw TextError("Failed to read block size");
+    if (count == 0) throw TextError("Total size of block is 0");
+    // A size the rest of the file cannot hold is never taken.
     const int64_t rest = file.remaining();
     if (rest < ANGLE_BYTES) throw TextError("Failed to read camera angles");
-    if (size < 0 || size > rest - ANGLE_BYTES) throw TextError("Failed to read data");
-
-    reserve(size);
-    length = size;
+    if (count < 0 || count > rest - ANGLE_BYTES) throw TextError("Failed to read data");
     if (!file.read(viewAngles, sizeof viewAngles)) throw TextError("Failed to read camera angles");
-    if (!file.read(storage.data(), static_cast<size_t>(size))) throw TextError("Failed to read data");
+    data = file.take(static_cast<size_t>(count));
+    size = count;
     parse(state, observer);
 }
 
-DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], ParseState& state)
-    : MessageBuffer(std::max(count, 0)) {
-    takeBytes(bytes, count, angles);
+DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], ParseState& state) {
+    copyBytes(bytes, count, angles);
     parse(state, nullptr);
 }
 
-DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format)
-    : MessageBuffer(std::max(count, 0)) {
+DemoBlock::DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format) {
     ParseState state;
     state.format = format;
-    takeBytes(bytes, count, angles);
+    copyBytes(bytes, count, angles);
     parse(state, nullptr);
 }
 
-void DemoBlock::takeBytes(const uint8_t* bytes, int32_t count, const float angles[3]) {
-    if (count > 0) std::memcpy(storage.data(), bytes, static_cast<size_t>(count));
-    length = std::max(count, 0);
+DemoBlock::DemoBlock(const DemoBlock& other) { *this = other; }
+
+DemoBlock& DemoBlock::operator=(const DemoBlock& other) {
+    if (this == &other) return *this;
+    std::memcpy(viewAngles, other.viewAngles, sizeof viewAngles);
+    time = other.time;
+    intermission = other.intermission;
+    holdsSignOnNumber = other.holdsSignOnNumber;
+    holdsServerInfo = other.holdsServerInfo;
+    protocol = other.protocol;
+    if (other.ownBytes) {
+        copyBytes(other.data, other.size, other.viewAngles);
+    } else {
+        ownBytes.reset();
+        data = other.data;
+        size = other.size;
+    }
+    startLevel = other.startLevel;
+    firstOwnLevel = other.firstOwnLevel;
+    startFormat = other.startFormat;
+    std::memcpy(rewriteStart, other.rewriteStart, sizeof rewriteStart);
+    std::memcpy(rewriteEnd, other.rewriteEnd, sizeof rewriteEnd);
+    rewriteCount = other.rewriteCount;
+    return *this;
+}
+
+void DemoBlock::copyBytes(const uint8_t* bytes, int32_t count, const float angles[3]) {
+    size = std::max(count, 0);
+    ownBytes.reset(new uint8_t[static_cast<size_t>(size)]);
+    if (size > 0) std::memcpy(ownBytes.get(), bytes, static_cast<size_t>(size));
+    data = ownBytes.get();
     for (int i = 0; i < 3; ++i) viewAngles[i] = angles[i];
 }
 
@@ -108,7 +130,7 @@ void DemoBlock::parse(ParseState& state, MessageVisitor* observer) {
     startFormat = state.format;
     startLevel = state.level;
     firstOwnLevel = ModelRegistry::global().levelCount();
-    MessageReader reader(MessageBuffer::reader(), state);
+    MessageReader reader(this->reader(), state);
     FirstReading reading(*this, reader, observer);
     while (!reader.atEnd()) parseMessage(reader, reading);
     time = reader.time();
@@ -127,7 +149,7 @@ ParseState DemoBlock::replayState() const {
 
 void DemoBlock::visitMessages(MessageVisitor& visitor) const {
     ParseState state = replayState();
-    MessageReader reader(MessageBuffer::reader(), state);
+    MessageReader reader(this->reader(), state);
     while (!reader.atEnd()) parseMessage(reader, visitor);
 }
 
@@ -163,31 +185,31 @@ void DemoBlock::encodeInto(MessageBuffer& out, const ServerMessage* extra) const
 void DemoBlock::copyRecordedBytes(MessageBuffer& out) const {
     int32_t from = 0;
     for (uint8_t k = 0; k < rewriteCount; ++k) {
-        out.writeBytes(storage.data() + from, rewriteStart[k] - from);
+        out.writeBytes(data + from, rewriteStart[k] - from);
         rewriteAt(rewriteStart[k], out);
-        from = std::min<int32_t>(rewriteEnd[k], length);
+        from = std::min<int32_t>(rewriteEnd[k], size);
     }
-    out.writeBytes(storage.data() + from, length - from);
+    out.writeBytes(data + from, size - from);
 }
 
 // The message at start, read again in the protocol and level the whole
 // block is in (a block that changes them is always read again whole).
 void DemoBlock::rewriteAt(int32_t start, MessageBuffer& out) const {
     ParseState state = replayState();
-    MessageReader reader(ByteCursor(storage.data(), length, start), state);
+    MessageReader reader(ByteCursor(data, size, start), state);
     Encoder encoder(out);
     parseMessage(reader, encoder);
 }
 
 MessageBuffer DemoBlock::encoded(const ServerMessage* extra) const {
-    MessageBuffer out(length + GROWTH_BYTES);
+    MessageBuffer out(size + GROWTH_BYTES);
     encodeReplacing(out, extra);
     return out;
 }
 
 void DemoBlock::encodeReplacing(MessageBuffer& out, const ServerMessage* extra) const {
     out.clear();
-    out.reserve(length + GROWTH_BYTES);
+    out.reserve(size + GROWTH_BYTES);
     for (;;) {
         encodeInto(out, extra);
         if (!out.overflowed()) break;

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
+#include "base/ByteCursor.h"
 #include "base/MessageBuffer.h"
 #include "messages/ParseState.h"
 #include "messages/ServerMessage.h"
@@ -11,24 +13,36 @@
 class BinaryFile;
 class MessageVisitor;
 
-// One block of a demo: its message bytes as recorded, exactly as many as it
-// holds, the player's view angles, and what reading its messages told: the
-// block's time, whether it holds an intermission, the protocol at its end.
-// The messages themselves are read again from the bytes whenever they are
-// needed, from the parse state the block was first read in, so a demo
-// takes little more room than its file.
-class DemoBlock : public MessageBuffer {
+// One block of a demo: its message bytes as recorded, the player's view
+// angles, and what reading its messages told: the block's time, whether it
+// holds an intermission, the protocol at its end. A block read from a file
+// views the file's own bytes, which the demo keeps; a block made from bytes
+// keeps a copy of its own. The messages themselves are read again from the
+// bytes whenever they are needed, from the parse state the block was first
+// read in, so a demo takes little more room than its file.
+class DemoBlock {
 public:
-    DemoBlock();
+    DemoBlock() = default;
     // Reads one raw block at the file's position and parses it, carrying the
     // parse state on from the blocks before it and showing each message to
-    // the observer, if any. Throws a TextError with the loader's line when
-    // the block cannot be read.
+    // the observer, if any. The block views the file's bytes, so the file
+    // must outlive it. Throws a TextError with the loader's line when the
+    // block cannot be read.
     DemoBlock(BinaryFile& file, ParseState& state, MessageVisitor* observer = nullptr);
-    // A block of the given message bytes, parsed from the given state; for
-    // generated demos and tests.
+    // A block of a copy of the given message bytes, parsed from the given
+    // state; for generated demos and tests.
     DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], ParseState& state);
     DemoBlock(const uint8_t* bytes, int32_t count, const float angles[3], const ProtocolFormat& format = {});
+    // A copy keeps its own copy of bytes the block keeps, and views what it views.
+    DemoBlock(const DemoBlock& other);
+    DemoBlock& operator=(const DemoBlock& other);
+    DemoBlock(DemoBlock&&) = default;
+    DemoBlock& operator=(DemoBlock&&) = default;
+
+    // The recorded message bytes.
+    const uint8_t* bytes() const { return data; }
+    int32_t length() const { return size; }
+    ByteCursor reader() const { return ByteCursor(data, size); }
 
     // Reads the messages again, in byte order, and hands each to the visitor.
     void visitMessages(MessageVisitor& visitor) const;
@@ -46,6 +60,7 @@ public:
     // are replaced, and it grows when they do not fit.
     void encodeReplacing(MessageBuffer& out, const ServerMessage* extra = nullptr) const;
 
+    float viewAngles[3] = {0, 0, 0};
     float time = 0;
     bool intermission = false;
     // Whether the block tells the client its next sign-on stage. Such blocks
@@ -67,22 +82,27 @@ public:
     void rewriteWhole() { rewriteCount = REWRITE_WHOLE; }
 
 private:
-    void takeBytes(const uint8_t* bytes, int32_t count, const float angles[3]);
+    void copyBytes(const uint8_t* bytes, int32_t count, const float angles[3]);
     void parse(ParseState& state, MessageVisitor* observer);
     ParseState replayState() const;
     void copyRecordedBytes(MessageBuffer& out) const;
     void rewriteAt(int32_t start, MessageBuffer& out) const;
 
+    // Ordered so that a block, of which a demo holds millions, packs tight.
+    const uint8_t* data = nullptr;
+    // Set only for a block made from bytes rather than read from a file.
+    std::unique_ptr<uint8_t[]> ownBytes;
+    int32_t size = 0;
     // Where the block's first reading started, and the first level a server
     // info of the block began.
-    ProtocolFormat startFormat;
     int32_t startLevel = -1;
     int32_t firstOwnLevel = 0;
-    uint8_t rewriteCount = 0;
+    ProtocolFormat startFormat;
     // Offsets in the block, which a client keeps below 64000 bytes; a
     // longer block is read again whole.
     uint16_t rewriteStart[MAX_REWRITES] = {0, 0};
     uint16_t rewriteEnd[MAX_REWRITES] = {0, 0};
+    uint8_t rewriteCount = 0;
 };
 
 // A demo's blocks in file order. Growing it never moves the blocks already

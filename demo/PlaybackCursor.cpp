@@ -34,7 +34,7 @@ void Demo::placeBounds() {
 
     cursor = 0;
     for (int32_t i = 0; i < count; ++i) {
-        if (blocks[static_cast<size_t>(i)].length >= MIN_PLAYABLE_LENGTH) {
+        if (blocks[static_cast<size_t>(i)].length() >= MIN_PLAYABLE_LENGTH) {
             cursor = i;
             break;
         }

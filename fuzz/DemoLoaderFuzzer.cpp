@@ -9,6 +9,7 @@
 #include <string>
 
 #include <unistd.h>
+#include <utility>
 
 #include "base/BinaryFile.h"
 #include "demo/Demo.h"
@@ -25,15 +26,13 @@ namespace {
 constexpr int64_t BLOCK_HEADER_BYTES = 16;  // size and view angles
 constexpr int PLAYBACK_STEPS = 64;          // per speed; each step is itself bounded by the demo
 
-// Every block kept came from the file: its bytes and header lie in it, and its
-// storage is exactly its size, never a size the file only claimed.
+// Every block kept came from the file: its bytes and header lie in it, never
+// a size the file only claimed.
 void checkBlocksFitFile(const Demo& demo, size_t fileSize) {
     int64_t consumed = 0;
     for (const DemoBlock& block : demo.blocks) {
-        FUZZ_CHECK(block.length > 0);
-        FUZZ_CHECK(block.capacity == block.length);
-        FUZZ_CHECK(block.storage.size() == static_cast<size_t>(block.capacity));
-        consumed += BLOCK_HEADER_BYTES + block.length;
+        FUZZ_CHECK(block.length() > 0);
+        consumed += BLOCK_HEADER_BYTES + block.length();
     }
     FUZZ_CHECK(consumed <= static_cast<int64_t>(fileSize));
 }
@@ -118,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BinaryFile file;
     FUZZ_CHECK(file.openMemory(data, size));
     Demo demo;
-    const bool loaded = demo.load(file);
+    const bool loaded = demo.load(std::move(file));
     checkLoadResult(demo, loaded);
     checkBlocksFitFile(demo, size);
     checkCameraEntity();

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "base/BinaryFile.h"
 #include "demo/Demo.h"
@@ -82,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     BinaryFile file;
     FUZZ_CHECK(file.openMemory(sample.data(), sample.size()));
     Demo demo;
-    FUZZ_CHECK(demo.load(file));
+    FUZZ_CHECK(demo.load(std::move(file)));
     CameraScript script;
     script.createFromDemo(demo);
 

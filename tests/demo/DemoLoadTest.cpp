@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "base/BinaryFile.h"
 #include "demo/Demo.h"
@@ -29,7 +30,7 @@ LoadResult loadBytes(const Bytes& bytes) {
     BinaryFile file;
     EXPECT_TRUE(file.openMemory(bytes.data(), bytes.size()));
     Demo demo;
-    const bool loaded = demo.load(file);
+    const bool loaded = demo.load(std::move(file));
     return {loaded, demo.blocks.size(), capture.lines()};
 }
 

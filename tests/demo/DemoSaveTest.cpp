@@ -104,7 +104,7 @@ TEST(DemoSave, ReencodingGrowsABlockWhoseMessagesOutgrewIt) {
     std::vector<std::string> merged = firstModels;
     merged.insert(merged.end(), secondModels.size(), firstModels.front());
     const Bytes expected = wire::serverInfo("one", merged, {});
-    ASSERT_GT(static_cast<int32_t>(expected.size()), first.capacity);
+    ASSERT_GT(static_cast<int32_t>(expected.size()), first.length());
     EXPECT_EQ(Bytes(written.storage.begin(), written.storage.begin() + written.length), expected);
     EXPECT_EQ(written.cursor, 0);
     EXPECT_LE(written.length, written.capacity);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "base/BinaryFile.h"
 #include "demo/Demo.h"
@@ -240,7 +241,7 @@ TEST(PlaybackCursor, BoundsAfterLoading) {
         BinaryFile file;
         ASSERT_TRUE(file.openMemory(c.file.bytes().data(), c.file.bytes().size()));
         Demo demo;
-        demo.load(file);
+        demo.load(std::move(file));
         EXPECT_EQ(demo.cursor, c.cursor) << c.name;
         EXPECT_EQ(demo.startIndex, 3) << c.name;
         EXPECT_EQ(demo.endIndex, c.endIndex) << c.name;

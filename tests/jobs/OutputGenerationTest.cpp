@@ -17,7 +17,7 @@
 namespace {
 
 // The bytes a block was loaded with.
-Bytes loadedBytes(const DemoBlock& block) { return Bytes(block.storage.begin(), block.storage.begin() + block.length); }
+Bytes loadedBytes(const DemoBlock& block) { return Bytes(block.bytes(), block.bytes() + block.length()); }
 
 Bytes writtenBytes(const DemoBlock& block) {
     const MessageBuffer written = block.encoded();

@@ -1,6 +1,7 @@
 #include "EditorFixtures.h"
 
 #include <ace/INET_Addr.h>
+#include <utility>
 
 #include "base/BinaryFile.h"
 #include "support/CoutCapture.h"
@@ -23,7 +24,7 @@ void loadSampleDemo(Demo& demo, int blockCount) {
     BinaryFile file;
     file.openMemory(bytes.data(), bytes.size());
     const CoutCapture quiet;  // the loader's own lines
-    demo.load(file);
+    demo.load(std::move(file));
     demo.cursor = sampleBlock(0);
     demo.markStart();
 }

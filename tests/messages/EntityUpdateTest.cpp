@@ -93,13 +93,13 @@ TEST_P(EntityUpdateParseTest, ReadsTheFlaggedFieldsAndWritesThemBack) {
     ParseState state;
     if (!c.before.empty()) parsedBlock(c.before, state);
     state.format = c.format;
-    DemoBlock rest = unparsedBlock(c.rest);
-    MessageReader reader(rest.reader(), state);
+    const Bytes rest = hexBytes(c.rest);
+    MessageReader reader(ByteCursor(rest.data(), static_cast<int32_t>(rest.size())), state);
     const EntityUpdateMessage update(reader, c.firstByte);
     EXPECT_EQ(update.flags, c.flags);
     EXPECT_EQ(update.entity, c.entity);
     EXPECT_EQ(update.model, c.model);
-    EXPECT_EQ(reader.position(), rest.length) << "bytes consumed";
+    EXPECT_EQ(reader.position(), static_cast<int32_t>(rest.size())) << "bytes consumed";
     EXPECT_EQ(writtenHex(update), c.out);
     EXPECT_EQ(writtenHex(*update.clone()), c.out);
 }

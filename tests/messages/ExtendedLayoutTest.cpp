@@ -105,7 +105,7 @@ TEST_P(ExtendedLayoutTest, ReadsTheLayoutOfItsProtocolAndWritesItBack) {
     EXPECT_EQ(classNames(block), c.classes);
     ParseState start;
     start.format = c.format;
-    EXPECT_EQ(bytesParsed(hexBytes(c.in), start), block.length) << "bytes consumed";
+    EXPECT_EQ(bytesParsed(hexBytes(c.in), start), block.length()) << "bytes consumed";
     EXPECT_EQ(reencodedHex(block), c.out);
 }
 

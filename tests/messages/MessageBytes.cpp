@@ -53,16 +53,6 @@ DemoBlock parsedBlock(const std::string& hex, ParseState& state) {
     return DemoBlock(bytes.data(), static_cast<int32_t>(bytes.size()), NO_ANGLES, state);
 }
 
-DemoBlock unparsedBlock(const std::string& hex, const ProtocolFormat& format) {
-    const Bytes bytes = hexBytes(hex);
-    DemoBlock block;
-    block.reserve(static_cast<int32_t>(bytes.size()));
-    std::copy(bytes.begin(), bytes.end(), block.storage.begin());
-    block.length = static_cast<int32_t>(bytes.size());
-    block.protocol = format;
-    return block;
-}
-
 std::string reencodedHex(const DemoBlock& block) {
     const MessageBuffer written = block.encoded();
     return hexText(Bytes(written.storage.begin(), written.storage.begin() + written.length));

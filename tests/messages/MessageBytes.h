@@ -19,9 +19,6 @@ DemoBlock parsedBlock(const Bytes& bytes, const ProtocolFormat& format = {});
 DemoBlock parsedBlock(const std::string& hex, const ProtocolFormat& format = {});
 // The same, carrying the parse state on from block to block as the loader does.
 DemoBlock parsedBlock(const std::string& hex, ParseState& state);
-// A block holding the bytes unparsed, its cursor at 0, for reading one
-// message from them by hand.
-DemoBlock unparsedBlock(const std::string& hex, const ProtocolFormat& format = {});
 // The block re-encoded from its messages.
 std::string reencodedHex(const DemoBlock& block);
 // The bytes one message writes.
