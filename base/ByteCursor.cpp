@@ -2,14 +2,6 @@
 
 #include <cstring>
 
-uint32_t ByteCursor::readLong(bool networkOrder) {
-    const uint32_t low = readShort(false);
-    const uint32_t high = readShort(false);
-    const uint32_t value = high << 16 | low;
-    if (!networkOrder) return value;
-    return (value & 0xFFu) << 24 | (value & 0xFF00u) << 8 | (value >> 8 & 0xFF00u) | value >> 24;
-}
-
 float ByteCursor::readFloat() {
     const uint32_t bits = readLong(false);
     float value;

@@ -22,7 +22,13 @@ public:
         const uint16_t second = readByte();
         return networkOrder ? static_cast<uint16_t>(first << 8 | second) : static_cast<uint16_t>(second << 8 | first);
     }
-    uint32_t readLong(bool networkOrder = false);
+    uint32_t readLong(bool networkOrder = false) {
+        const uint32_t low = readShort(false);
+        const uint32_t high = readShort(false);
+        const uint32_t value = high << 16 | low;
+        if (!networkOrder) return value;
+        return (value & 0xFFu) << 24 | (value & 0xFF00u) << 8 | (value >> 8 & 0xFF00u) | value >> 24;
+    }
     float readFloat();
     // Bytes up to a NUL; without one, up to the end, which then counts as read.
     std::string readString();

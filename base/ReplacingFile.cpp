@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr size_t BUFFER_BYTES = 1 << 20;
+
 // New files get the usual permissions (0666 less the umask); a replaced file keeps its own.
 mode_t modeFor(const std::string& target) {
     struct stat existing;
@@ -29,7 +31,10 @@ ReplacingFile::ReplacingFile(const std::string& targetPath) : target(targetPath)
     if (!file) {
         ::close(descriptor);
         discard();
+        return;
     }
+    buffer.reset(new char[BUFFER_BYTES]);
+    std::setvbuf(file, buffer.get(), _IOFBF, BUFFER_BYTES);
 }
 
 ReplacingFile::~ReplacingFile() { discard(); }

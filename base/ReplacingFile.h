@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 // Writes a new version of a file without ever destroying the old one: the
@@ -25,5 +26,8 @@ private:
     void discard();
     std::string target;
     std::string temporary;
+    // A buffer large enough that a demo of millions of small blocks goes to
+    // the disk in few writes; it outlives the stream that uses it.
+    std::unique_ptr<char[]> buffer;
     std::FILE* file = nullptr;
 };

@@ -55,19 +55,6 @@ int32_t twentyFourBitFromUnits(double units) {
 
 }  // namespace
 
-ProtocolFormat::Coord ProtocolFormat::coordKind() const {
-    if (flags & FLOAT_COORD) return Coord::FLOAT;
-    if (flags & INT32_COORD) return Coord::INT32;
-    if (flags & COORD_24BIT) return Coord::TWENTY_FOUR_BIT;
-    return Coord::SIXTEEN_BIT;
-}
-
-ProtocolFormat::Angle ProtocolFormat::angleKind() const {
-    if (flags & FLOAT_ANGLE) return Angle::FLOAT;
-    if (flags & SHORT_ANGLE) return Angle::SHORT;
-    return Angle::BYTE;
-}
-
 int ProtocolFormat::coordSize() const {
     switch (coordKind()) {
         case Coord::SIXTEEN_BIT: return 2;
@@ -89,17 +76,6 @@ ProtocolFormat ProtocolFormat::clientMoveFormat() const {
     return ProtocolFormat{RMQ, (flags & FLOAT_ANGLE) ? FLOAT_ANGLE : SHORT_ANGLE};
 }
 
-int32_t ProtocolFormat::readCoord(ByteCursor& in) const {
-    switch (coordKind()) {
-        case Coord::SIXTEEN_BIT: return static_cast<int16_t>(in.readShort());
-        case Coord::TWENTY_FOUR_BIT: {
-            const int32_t whole = static_cast<int16_t>(in.readShort());
-            return whole * 256 + in.readByte();
-        }
-        default: return static_cast<int32_t>(in.readLong());
-    }
-}
-
 void ProtocolFormat::writeCoord(MessageBuffer& out, int32_t raw) const {
     switch (coordKind()) {
         case Coord::SIXTEEN_BIT: out.writeShort(raw); break;
@@ -108,14 +84,6 @@ void ProtocolFormat::writeCoord(MessageBuffer& out, int32_t raw) const {
             out.writeByte(raw & 0xFF);
             break;
         default: out.writeLong(static_cast<uint32_t>(raw)); break;
-    }
-}
-
-int32_t ProtocolFormat::readAngle(ByteCursor& in) const {
-    switch (angleKind()) {
-        case Angle::BYTE: return in.readByte();
-        case Angle::SHORT: return in.readShort();
-        default: return static_cast<int32_t>(in.readLong());
     }
 }
 

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-class ByteCursor;
+#include "base/ByteCursor.h"
+
 class MessageBuffer;
 
 // The wire layout a level's server info chose: the protocol number and, for
@@ -46,9 +47,25 @@ struct ProtocolFormat {
     // shorts under 666 and 999 whatever the flags, floats with FLOAT_ANGLE.
     ProtocolFormat clientMoveFormat() const;
 
-    int32_t readCoord(ByteCursor& in) const;
+    // Inline: every entity update of a demo reads up to six of them.
+    int32_t readCoord(ByteCursor& in) const {
+        switch (coordKind()) {
+            case Coord::SIXTEEN_BIT: return static_cast<int16_t>(in.readShort());
+            case Coord::TWENTY_FOUR_BIT: {
+                const int32_t whole = static_cast<int16_t>(in.readShort());
+                return whole * 256 + in.readByte();
+            }
+            default: return static_cast<int32_t>(in.readLong());
+        }
+    }
     void writeCoord(MessageBuffer& out, int32_t raw) const;
-    int32_t readAngle(ByteCursor& in) const;
+    int32_t readAngle(ByteCursor& in) const {
+        switch (angleKind()) {
+            case Angle::BYTE: return in.readByte();
+            case Angle::SHORT: return in.readShort();
+            default: return static_cast<int32_t>(in.readLong());
+        }
+    }
     void writeAngle(MessageBuffer& out, int32_t raw) const;
 
     // Conversions between raw wire values and world units or degrees, for
@@ -68,6 +85,15 @@ struct ProtocolFormat {
 private:
     enum class Coord { SIXTEEN_BIT, TWENTY_FOUR_BIT, INT32, FLOAT };
     enum class Angle { BYTE, SHORT, FLOAT };
-    Coord coordKind() const;
-    Angle angleKind() const;
+    Coord coordKind() const {
+        if (flags & FLOAT_COORD) return Coord::FLOAT;
+        if (flags & INT32_COORD) return Coord::INT32;
+        if (flags & COORD_24BIT) return Coord::TWENTY_FOUR_BIT;
+        return Coord::SIXTEEN_BIT;
+    }
+    Angle angleKind() const {
+        if (flags & FLOAT_ANGLE) return Angle::FLOAT;
+        if (flags & SHORT_ANGLE) return Angle::SHORT;
+        return Angle::BYTE;
+    }
 };
