@@ -3,9 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include <sys/mman.h>
 #include <sys/stat.h>
 
 namespace {
+
+// From this size on the bytes go in pages of their own, which the system
+// may back with huge pages: faulting in hundreds of megabytes in 4 KiB pages
+// costs more than reading them.
+constexpr size_t MAPPED_FROM_BYTES = 2 << 20;
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -21,8 +27,7 @@ bool BinaryFile::openForReading(const std::string& path) {
     struct stat status;
     const bool regular = ::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
     const size_t expected = regular ? static_cast<size_t>(status.st_size) : 0;
-    // Left uninitialised: the read fills every byte kept.
-    bytes.reset(new uint8_t[expected]);
+    bytes = allocate(expected);
     // A file cut short while it is read holds what was read, and its reader
     // then meets its end early, as with any cut-off file.
     size = std::fread(bytes.get(), 1, expected, file.get());
@@ -31,7 +36,7 @@ bool BinaryFile::openForReading(const std::string& path) {
 }
 
 bool BinaryFile::openMemory(const void* data, size_t count) {
-    bytes.reset(new uint8_t[count]);
+    bytes = allocate(count);
     if (count > 0) std::memcpy(bytes.get(), data, count);
     size = count;
     position = 0;
@@ -49,4 +54,23 @@ const uint8_t* BinaryFile::take(size_t count) {
     const uint8_t* at = bytes.get() + position;
     position += count;
     return at;
+}
+
+std::unique_ptr<uint8_t[], BinaryFile::Release> BinaryFile::allocate(size_t count) {
+    if (count >= MAPPED_FROM_BYTES) {
+        void* pages = ::mmap(nullptr, count, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (pages != MAP_FAILED) {
+            ::madvise(pages, count, MADV_HUGEPAGE);  // only advice: without it the pages are small
+            return {static_cast<uint8_t*>(pages), Release{count}};
+        }
+    }
+    return {new uint8_t[count], Release{}};
+}
+
+void BinaryFile::Release::operator()(uint8_t* at) const {
+    if (mappedBytes > 0) {
+        ::munmap(at, mappedBytes);
+    } else {
+        delete[] at;
+    }
 }

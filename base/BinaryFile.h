@@ -30,7 +30,15 @@ public:
     int64_t remaining() const { return static_cast<int64_t>(size - position); }
 
 private:
-    std::unique_ptr<uint8_t[]> bytes;
+    // Frees what allocate() gave: pages mapped for a large file, else an array.
+    struct Release {
+        size_t mappedBytes;  // 0 for an array
+        void operator()(uint8_t* at) const;
+    };
+    // Room for count bytes, left uninitialised: the read fills every byte kept.
+    static std::unique_ptr<uint8_t[], Release> allocate(size_t count);
+
+    std::unique_ptr<uint8_t[], Release> bytes;
     size_t size = 0;
     size_t position = 0;
 };

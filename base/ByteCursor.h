@@ -9,13 +9,15 @@
 // Integers are little-endian unless networkOrder is asked for.
 class ByteCursor {
 public:
-    ByteCursor(const uint8_t* data, int32_t size, int32_t position = 0) : data(data), size(size), at(position) {}
+    ByteCursor(const uint8_t* data, int32_t size, int32_t position = 0)
+        : data(data), size(size > 0 ? size : 0), at(position) {}
 
     uint8_t readByte() {
-        uint8_t value = 0;
-        if (at >= 0 && at < size) value = data[at];
+        // One unsigned comparison tells a position inside the bytes, the
+        // case of every byte but the last reads of a cut-off message.
+        if (static_cast<uint32_t>(at) < static_cast<uint32_t>(size)) return data[at++];
         if (at <= size) ++at;
-        return value;
+        return 0;
     }
     uint16_t readShort(bool networkOrder = false) {
         const uint16_t first = readByte();

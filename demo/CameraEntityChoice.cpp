@@ -23,13 +23,15 @@ void EntityCensus::countEntity(int entity) {
     used.set(static_cast<size_t>(entity));
 }
 
-// The opcode tells the three classes apart: every update's first byte has
-// its marker bit, and each opcode is read by one class. That is much cheaper
-// than comparing types over every message of a demo.
+void EntityCensus::visitUpdate(const EntityUpdateMessage& update) { countEntity(update.entity); }
+
+// The opcode tells the other two classes apart: each opcode is read by one
+// class. That is much cheaper than comparing types over every message of a
+// demo.
 void EntityCensus::visit(const ServerMessage& message) {
     const uint8_t opcode = message.opcode();
     if (opcode & EntityUpdateMessage::ENT_MARKER) {
-        countEntity(static_cast<const EntityUpdateMessage&>(message).entity);
+        visitUpdate(static_cast<const EntityUpdateMessage&>(message));
     } else if (opcode == BaselineMessage::OPCODE_BYTE || opcode == BaselineMessage::LONG_OPCODE_BYTE) {
         countEntity(static_cast<const BaselineMessage&>(message).entity);
     } else if (opcode == SetViewMessage::OPCODE_BYTE) {

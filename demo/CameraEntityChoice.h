@@ -14,6 +14,7 @@
 class EntityCensus : public MessageVisitor {
 public:
     void visit(const ServerMessage& message) override;
+    void visitUpdate(const EntityUpdateMessage& update) override;
     int cameraEntity() const;
 
 private:

@@ -6,6 +6,7 @@
 #include "base/BinaryFile.h"
 #include "base/TextError.h"
 #include "messages/MessageReader.h"
+#include "messages/EntityUpdateMessage.h"
 #include "messages/LongMessage.h"
 #include "messages/MessageVisitor.h"
 #include "messages/MessageWriteState.h"
@@ -33,15 +34,25 @@ public:
         block.holdsServerInfo = block.holdsServerInfo || opcode == ServerInfoMessage::OPCODE_BYTE;
         if (opcode == ServerInfoMessage::OPCODE_BYTE || opcode == VersionMessage::OPCODE_BYTE) {
             block.rewriteWhole();
-        } else if (!message.keepsRecordedBytes() || reader.position() > block.length()) {
-            // A message cut off by the block's end is written whole, with zeros.
-            block.noteRewrite(reader.messageStart(), reader.position());
+        } else {
+            noteUnlessCopied(message.keepsRecordedBytes());
         }
         if (observer) observer->visit(message);
+    }
+    void visitUpdate(const EntityUpdateMessage& update) override {
+        noteUnlessCopied(update.keepsRecordedBytes());
+        if (observer) observer->visitUpdate(update);
     }
     void visitDropped() override { block.noteRewrite(reader.messageStart(), reader.position()); }
 
 private:
+    // A message cut off by the block's end is written whole, with zeros.
+    void noteUnlessCopied(bool keepsRecordedBytes) {
+        if (!keepsRecordedBytes || reader.position() > block.length()) {
+            block.noteRewrite(reader.messageStart(), reader.position());
+        }
+    }
+
     DemoBlock& block;
     const MessageReader& reader;
     MessageVisitor* observer;

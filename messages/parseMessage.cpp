@@ -130,7 +130,7 @@ void parseMessage(MessageReader& in, MessageVisitor& visitor) {
     const uint8_t opcode = in.readByte();
     if (opcode >= FIRST_ENTITY_UPDATE) {
         const EntityUpdateMessage update(in, opcode);
-        visitor.visit(update);
+        visitor.visitUpdate(update);
         return;
     }
     if (opcode >= std::size(PARSERS)) refuse(in, opcode, visitor);

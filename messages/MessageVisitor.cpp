@@ -1,0 +1,5 @@
+#include "messages/MessageVisitor.h"
+
+#include "messages/EntityUpdateMessage.h"
+
+void MessageVisitor::visitUpdate(const EntityUpdateMessage& update) { visit(update); }
