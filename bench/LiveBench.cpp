@@ -1,7 +1,8 @@
 // One pass of live editing: composing a frame and decoding the client's
 // movement in process, playing a pass at the demo's pace, and over loopback
 // the time from a client datagram leaving to the next frame arriving, while
-// playing, next to a bare UDP echo measured the same way in the same run.
+// playing, next to a bare UDP echo measured the same way in the same run;
+// and the memory a whole editing session on a long demo takes.
 #include <benchmark/benchmark.h>
 
 #include <sys/wait.h>
@@ -9,12 +10,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 
 #include <ace/INET_Addr.h>
 #include <ace/SOCK_Dgram.h>
 
+#include "bench/BenchDemos.h"
 #include "demo/Demo.h"
 #include "base/TextError.h"
+#include "jobs/OutputGeneration.h"
 #include "live/LiveEditor.h"
 #include "net/ClientDatagram.h"
 #include "script/CameraScript.h"
@@ -27,6 +31,7 @@
 namespace {
 
 constexpr int ROUND_TRIPS = 4000;
+constexpr int SESSION_PASSES = 20000;  // 1000 s of editing at 20 passes a second
 
 class BenchEditor : public LiveEditor {
 public:
@@ -135,6 +140,36 @@ void BM_PlayPassInProcess(benchmark::State& state) {
     state.counters["blocks_per_pass"] = static_cast<double>(blocks) / static_cast<double>(state.iterations());
 }
 
+// A session on the 200 MB demo as a client would drive it: the demo loaded
+// and the script created, then passes that fast-forward through the demo
+// with a frame composed for each, and the output written at the end.
+void BM_LiveEditingSessionSynthetic(benchmark::State& state) {
+    const std::string path = syntheticDemo();
+    if (path.empty()) return state.SkipWithError("no demo");
+    const std::string out = (std::filesystem::temp_directory_path() / "pivora-bench-live-out.dem").string();
+    for (auto _ : state) {
+        resetProcessState();
+        CoutCapture quiet;
+        Demo demo;
+        demo.load(path);
+        CameraScript script;
+        script.createFromDemo(demo);
+        double wallSeconds = 0;
+        BenchEditor editor(demo, script, "", [&wallSeconds] { return wallSeconds; });
+        demo.cursor = demo.startIndex = 3;
+        editor.startEditing();
+        editor.playbackSpeed = 3;
+        for (int pass = 0; pass < SESSION_PASSES; ++pass) {
+            editor.applyPass(ClientInput(), false);
+            MessageBuffer writer(ClientLink::SEND_BUFFER_SIZE);
+            editor.composeLiveFrame(writer);
+            wallSeconds += 1.0 / 20;
+        }
+        writeOutputDemo(demo, script, out);
+    }
+    reportMemory(state, std::filesystem::file_size(path));
+}
+
 // Times ROUND_TRIPS exchanges: a datagram to the server, the answer back.
 void measureRoundTrips(benchmark::State& state, UdpPeer& client, uint16_t serverPort, const Bytes& request) {
     std::vector<double> micros;
@@ -202,5 +237,6 @@ void BM_EchoRoundTripOverLoopback(benchmark::State& state) {
 BENCHMARK(BM_PassInProcess)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameForLargestRealBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayPassInProcess)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LiveEditingSessionSynthetic)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LiveRoundTripOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EchoRoundTripOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(1);
