@@ -176,6 +176,55 @@ TEST(DemoLoad, MissingFilePrintsNothing) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
+// A folder opens but holds no bytes, as an empty file.
+TEST(DemoLoad, AFolderLoadsAsAnEmptyFile) {
+    resetProcessState();
+    CoutCapture capture;
+    Demo demo;
+    EXPECT_FALSE(demo.load(freshTempDir("folder")));
+    EXPECT_EQ(capture.lines(), expectedLines("Failed to read block size", 0));
+}
+
+std::vector<Bytes> blockBytes(const Demo& demo) {
+    std::vector<Bytes> all;
+    for (const DemoBlock& block : demo.blocks) all.emplace_back(block.bytes(), block.bytes() + block.length());
+    return all;
+}
+
+// Files from a few megabytes on are read into pages of their own: their
+// blocks must read as those of the same bytes copied from memory.
+TEST(DemoLoad, ALargeFileReadsAsTheSameBytesInMemory) {
+    const SyntheticDemo file = sampleDemo(70000);
+    ASSERT_GT(file.bytes().size(), 2u << 20);
+    const std::string path = freshTempDir("large") + "/large.dem";
+    ASSERT_TRUE(file.writeTo(path));
+    const CoutCapture quiet;
+    Demo fromDisk;
+    ASSERT_TRUE(fromDisk.load(path));
+    BinaryFile memory;
+    ASSERT_TRUE(memory.openMemory(file.bytes().data(), file.bytes().size()));
+    Demo fromMemory;
+    ASSERT_TRUE(fromMemory.load(std::move(memory)));
+    ASSERT_EQ(fromDisk.blocks.size(), 70000u + 5);
+    EXPECT_EQ(blockBytes(fromDisk), blockBytes(fromMemory));
+    EXPECT_EQ(fromDisk.blocks.back().time, fromMemory.blocks.back().time);
+}
+
+// Blocks view their file's bytes: loading another file must leave none of
+// the first file's blocks behind, pointing into bytes that are gone.
+TEST(DemoLoad, ADemoLoadedAgainHoldsOnlyItsNewFile) {
+    const std::string dir = freshTempDir("reload");
+    ASSERT_TRUE(sampleDemo(40).writeTo(dir + "/long.dem"));
+    ASSERT_TRUE(sampleDemo(8).writeTo(dir + "/short.dem"));
+    const CoutCapture quiet;
+    Demo reloaded;
+    ASSERT_TRUE(reloaded.load(dir + "/long.dem"));
+    ASSERT_TRUE(reloaded.load(dir + "/short.dem"));
+    Demo fresh;
+    ASSERT_TRUE(fresh.load(dir + "/short.dem"));
+    EXPECT_EQ(blockBytes(reloaded), blockBytes(fresh));
+}
+
 }  // namespace
 
 namespace {
