@@ -115,17 +115,32 @@ void BM_FrameForLargestRealBlock(benchmark::State& state) {
     composeAndDecode(state, demo, largestBlock(demo));
 }
 
+CameraScript createdScript(const Demo& demo) {
+    CameraScript script;
+    script.createFromDemo(demo);
+    return script;
+}
+
+// Editing from the first playable block with a created script, on a wall
+// clock the benchmark moves by hand.
+struct HandClockedSession {
+    explicit HandClockedSession(Demo& demo)
+        : script(createdScript(demo)), editor(demo, script, "", [this] { return wallSeconds; }) {
+        demo.cursor = demo.startIndex = 3;
+        editor.startEditing();
+    }
+    CameraScript script;
+    double wallSeconds = 0;
+    BenchEditor editor;
+};
+
 // A pass at play speed on a demo of many blocks a second, with passes 1/20 s
 // apart: each steps several blocks. Playback starts again at the end.
 void BM_PlayPassInProcess(benchmark::State& state) {
     Demo& demo = loadedDemo(sharedDir() + "/demos/omicron_OBOTS2.dem");
     if (demo.blocks.size() < 200) return state.SkipWithError("omicron_OBOTS2.dem missing");
-    CameraScript script;
-    script.createFromDemo(demo);
-    double wallSeconds = 0;
-    BenchEditor editor(demo, script, "", [&wallSeconds] { return wallSeconds; });
-    demo.cursor = demo.startIndex = 3;
-    editor.startEditing();
+    HandClockedSession session(demo);
+    BenchEditor& editor = session.editor;
     int64_t blocks = 0;
     for (auto _ : state) {
         if (editor.playbackSpeed == 0) {
@@ -135,7 +150,7 @@ void BM_PlayPassInProcess(benchmark::State& state) {
         const int32_t before = demo.cursor;
         editor.applyPass(ClientInput(), false);
         blocks += demo.cursor - before;
-        wallSeconds += 1.0 / 20;
+        session.wallSeconds += 1.0 / 20;
     }
     state.counters["blocks_per_pass"] = static_cast<double>(blocks) / static_cast<double>(state.iterations());
 }
@@ -152,20 +167,15 @@ void BM_LiveEditingSessionSynthetic(benchmark::State& state) {
         CoutCapture quiet;
         Demo demo;
         demo.load(path);
-        CameraScript script;
-        script.createFromDemo(demo);
-        double wallSeconds = 0;
-        BenchEditor editor(demo, script, "", [&wallSeconds] { return wallSeconds; });
-        demo.cursor = demo.startIndex = 3;
-        editor.startEditing();
-        editor.playbackSpeed = 3;
+        HandClockedSession session(demo);
+        session.editor.playbackSpeed = 3;
         for (int pass = 0; pass < SESSION_PASSES; ++pass) {
-            editor.applyPass(ClientInput(), false);
+            session.editor.applyPass(ClientInput(), false);
             MessageBuffer writer(ClientLink::SEND_BUFFER_SIZE);
-            editor.composeLiveFrame(writer);
-            wallSeconds += 1.0 / 20;
+            session.editor.composeLiveFrame(writer);
+            session.wallSeconds += 1.0 / 20;
         }
-        writeOutputDemo(demo, script, out);
+        writeOutputDemo(demo, session.script, out);
     }
     reportMemory(state, std::filesystem::file_size(path));
 }
