@@ -216,7 +216,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     secondStart.level = 0;
     DemoBlock second = secondParse(firstEncoding, secondStart);
     // Every message of an encoding ends inside it.
-    FUZZ_CHECK(bytesParsed(firstEncoding, secondStart) == second.length);
+    FUZZ_CHECK(bytesParsed(firstEncoding, secondStart) == second.length());
     FUZZ_CHECK(sameTime(second.time, first.time));
     FUZZ_CHECK(second.intermission == first.intermission);
     // Server info and version messages switch layouts at the same places.
