@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -27,20 +28,25 @@ bool BinaryFile::openForReading(const std::string& path) {
     struct stat status;
     const bool regular = ::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
     const size_t expected = regular ? static_cast<size_t>(status.st_size) : 0;
-    bytes = allocate(expected);
+    if (!hold(expected)) return false;
     // A file cut short while it is read holds what was read, and its reader
     // then meets its end early, as with any cut-off file.
     size = std::fread(bytes.get(), 1, expected, file.get());
-    position = 0;
     return true;
 }
 
 bool BinaryFile::openMemory(const void* data, size_t count) {
-    bytes = allocate(count);
+    if (!hold(count)) return false;
     if (count > 0) std::memcpy(bytes.get(), data, count);
-    size = count;
-    position = 0;
     return true;
+}
+
+// Drops the bytes held so far either way, so that no read goes on in them.
+bool BinaryFile::hold(size_t count) {
+    bytes = allocate(count);
+    position = 0;
+    size = bytes ? count : 0;
+    return bytes != nullptr;
 }
 
 bool BinaryFile::read(void* into, size_t count) {
@@ -64,7 +70,7 @@ std::unique_ptr<uint8_t[], BinaryFile::Release> BinaryFile::allocate(size_t coun
             return {static_cast<uint8_t*>(pages), Release{count}};
         }
     }
-    return {new uint8_t[count], Release{}};
+    return {new (std::nothrow) uint8_t[count], Release{}};
 }
 
 void BinaryFile::Release::operator()(uint8_t* at) const {

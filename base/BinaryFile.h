@@ -16,7 +16,7 @@ public:
     BinaryFile(BinaryFile&&) = default;
     BinaryFile& operator=(BinaryFile&&) = default;
 
-    // False when the file cannot be opened.
+    // False when the file cannot be opened, or there is no memory to hold it.
     bool openForReading(const std::string& path);
     // Reads from a copy of the given bytes, with the same code as a file on disk.
     bool openMemory(const void* data, size_t size);
@@ -35,8 +35,12 @@ private:
         size_t mappedBytes;  // 0 for an array
         void operator()(uint8_t* at) const;
     };
-    // Room for count bytes, left uninitialised: the read fills every byte kept.
+    // Room for count bytes, left uninitialised: the read fills every byte
+    // kept. Empty when the system has no room for them.
     static std::unique_ptr<uint8_t[], Release> allocate(size_t count);
+    // Room for a new file of count bytes in place of the old one; false when
+    // there is none, and then no bytes at all.
+    bool hold(size_t count);
 
     std::unique_ptr<uint8_t[], Release> bytes;
     size_t size = 0;
