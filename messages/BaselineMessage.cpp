@@ -5,9 +5,9 @@
 #include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
-BaselineMessage::BaselineMessage(MessageReader& in, uint8_t opcode) : readOpcode(opcode) {
+BaselineMessage::BaselineMessage(MessageReader& in, uint8_t opcode) : TwoFormMessage(opcode) {
     entity = in.readShort();
-    state.read(in, opcode == LONG_OPCODE_BYTE);
+    state.read(in, readInLongForm());
 }
 
 BaselineMessage::BaselineMessage(int entity, int model, const ProtocolFormat& format)
@@ -17,7 +17,7 @@ BaselineMessage::BaselineMessage(int entity, int model, const ProtocolFormat& fo
 }
 
 void BaselineMessage::write(MessageBuffer& out) const {
-    const bool longForm = state.needsLongForm(readOpcode == LONG_OPCODE_BYTE);
+    const bool longForm = state.needsLongForm(readInLongForm());
     out.writeByte(longForm ? LONG_OPCODE_BYTE : OPCODE_BYTE);
     out.writeShort(entity);
     state.write(out, longForm);

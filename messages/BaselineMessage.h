@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "messages/EntityState.h"
-#include "messages/ServerMessage.h"
+#include "messages/TwoFormMessage.h"
 
 class MessageReader;
 class MessageBuffer;
@@ -12,22 +12,15 @@ class MessageBuffer;
 // the bits that widen model and frame and add alpha and scale. It is written
 // in the form it was read in, or in the long form when its merged model
 // position needs two bytes.
-class BaselineMessage final : public ServerMessage {
+class BaselineMessage final : public TwoFormMessage<22, 42> {
 public:
-    static constexpr uint8_t OPCODE_BYTE = 22;
-    static constexpr uint8_t LONG_OPCODE_BYTE = 42;
-
     // Reads the baseline whose opcode parseMessage has consumed.
     BaselineMessage(MessageReader& in, uint8_t opcode);
     // An entity with the given model at the origin, all else zero.
     BaselineMessage(int entity, int model, const ProtocolFormat& format);
     void write(MessageBuffer& out) const override;
-    uint8_t opcode() const override { return readOpcode; }
     MessagePtr clone() const override;
 
     uint16_t entity = 0;
     EntityState state;
-
-private:
-    uint8_t readOpcode = OPCODE_BYTE;
 };

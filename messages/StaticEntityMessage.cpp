@@ -5,12 +5,12 @@
 #include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 
-StaticEntityMessage::StaticEntityMessage(MessageReader& in, uint8_t opcode) : readOpcode(opcode) {
-    state.read(in, opcode == LONG_OPCODE_BYTE);
+StaticEntityMessage::StaticEntityMessage(MessageReader& in, uint8_t opcode) : TwoFormMessage(opcode) {
+    state.read(in, readInLongForm());
 }
 
 void StaticEntityMessage::write(MessageBuffer& out) const {
-    const bool longForm = state.needsLongForm(readOpcode == LONG_OPCODE_BYTE);
+    const bool longForm = state.needsLongForm(readInLongForm());
     out.writeByte(longForm ? LONG_OPCODE_BYTE : OPCODE_BYTE);
     state.write(out, longForm);
 }

@@ -6,17 +6,17 @@
 #include "messages/MessageReader.h"
 
 StaticSoundMessage::StaticSoundMessage(MessageReader& in, uint8_t opcode)
-    : format(in.format()), readOpcode(opcode) {
+    : TwoFormMessage(opcode), format(in.format()) {
     for (int32_t& coordinate : origin) coordinate = in.readCoord();
-    sound = opcode == LONG_OPCODE_BYTE ? in.readShort() : in.readByte();
+    sound = readInLongForm() ? in.readShort() : in.readByte();
     volume = in.readByte();
     attenuation = in.readByte();
 }
 
 void StaticSoundMessage::write(MessageBuffer& out) const {
-    out.writeByte(readOpcode);
+    out.writeByte(opcode());
     for (int32_t coordinate : origin) format.writeCoord(out, coordinate);
-    if (readOpcode == LONG_OPCODE_BYTE) {
+    if (readInLongForm()) {
         out.writeShort(sound);
     } else {
         out.writeByte(sound);

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "messages/ProtocolFormat.h"
-#include "messages/ServerMessage.h"
+#include "messages/TwoFormMessage.h"
 
 class MessageReader;
 class MessageBuffer;
@@ -11,15 +11,11 @@ class MessageBuffer;
 // A sound that plays for the whole level at a place: opcode 29, or 44 with a
 // two-byte sound number. Sound numbers are kept as recorded: sound lists are
 // not merged.
-class StaticSoundMessage final : public ServerMessage {
+class StaticSoundMessage final : public TwoFormMessage<29, 44> {
 public:
-    static constexpr uint8_t OPCODE_BYTE = 29;
-    static constexpr uint8_t LONG_OPCODE_BYTE = 44;
-
     // Reads the static sound whose opcode parseMessage has consumed.
     StaticSoundMessage(MessageReader& in, uint8_t opcode);
     void write(MessageBuffer& out) const override;
-    uint8_t opcode() const override { return readOpcode; }
     MessagePtr clone() const override;
 
     int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol
@@ -27,7 +23,4 @@ public:
     uint8_t volume = 0;
     uint8_t attenuation = 0;
     ProtocolFormat format;
-
-private:
-    uint8_t readOpcode = OPCODE_BYTE;
 };

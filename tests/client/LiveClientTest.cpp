@@ -36,12 +36,7 @@ sleep 0.5
 shot next-key
 )";
 
-struct LiveCase {
-    const char* client;
-    const char* demo;
-};
-
-class LiveWithTheRealClient : public ::testing::TestWithParam<LiveCase> {};
+class LiveWithTheRealClient : public ::testing::TestWithParam<ClientDemo> {};
 
 TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
     const std::string client = GetParam().client;
@@ -92,14 +87,12 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
 // Both clients read protocol 15; quakespasm also edits the kit's own
 // recordings in 666 and 999, whose maps the kit has.
 INSTANTIATE_TEST_SUITE_P(KitDemos, LiveWithTheRealClient,
-                         ::testing::Values(LiveCase{"quakespasm", "demos/sw106_demo1.dem"},
-                                           LiveCase{"quakespasm", "demos/jbot_DEMO2.dem"},
-                                           LiveCase{"quakespasm", "demos-fitz/qs_e1m1_666.dem"},
-                                           LiveCase{"quakespasm", "demos-fitz/qs_e1m2_999.dem"},
-                                           LiveCase{"darkplaces", "demos/sw106_demo1.dem"},
-                                           LiveCase{"darkplaces", "demos/jbot_DEMO2.dem"}),
-                         [](const auto& info) {
-                             return std::string(info.param.client) + "_" + fs::path(info.param.demo).stem().string();
-                         });
+                         ::testing::Values(ClientDemo{"quakespasm", "demos/sw106_demo1.dem"},
+                                           ClientDemo{"quakespasm", "demos/jbot_DEMO2.dem"},
+                                           ClientDemo{"quakespasm", "demos-fitz/qs_e1m1_666.dem"},
+                                           ClientDemo{"quakespasm", "demos-fitz/qs_e1m2_999.dem"},
+                                           ClientDemo{"darkplaces", "demos/sw106_demo1.dem"},
+                                           ClientDemo{"darkplaces", "demos/jbot_DEMO2.dem"}),
+                         [](const auto& info) { return clientDemoName(info.param); });
 
 }  // namespace

@@ -131,12 +131,7 @@ std::string missingModel(const ClientSession& session) {
     return "";
 }
 
-struct PaceCase {
-    const char* client;
-    const char* demo;
-};
-
-class PaceWithTheRealClient : public ::testing::TestWithParam<PaceCase> {};
+class PaceWithTheRealClient : public ::testing::TestWithParam<ClientDemo> {};
 
 // Whatever rate the client sends its datagrams at, the demo plays at its
 // recorded pace, and four times it fast.
@@ -167,16 +162,13 @@ TEST_P(PaceWithTheRealClient, PlaysAtTheRecordedPace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KitDemos, PaceWithTheRealClient,
-                         ::testing::Values(PaceCase{"quakespasm", "sw106_demo1.dem"},
-                                           PaceCase{"quakespasm", "mikebot_mikebot9.dem"},
-                                           PaceCase{"quakespasm", "omicron_OBOTS2.dem"},
-                                           PaceCase{"darkplaces", "sw106_demo1.dem"},
-                                           PaceCase{"darkplaces", "mikebot_mikebot9.dem"},
-                                           PaceCase{"darkplaces", "omicron_OBOTS2.dem"}),
-                         [](const auto& info) {
-                             const std::string demo = info.param.demo;
-                             return std::string(info.param.client) + "_" + demo.substr(0, demo.find('.'));
-                         });
+                         ::testing::Values(ClientDemo{"quakespasm", "sw106_demo1.dem"},
+                                           ClientDemo{"quakespasm", "mikebot_mikebot9.dem"},
+                                           ClientDemo{"quakespasm", "omicron_OBOTS2.dem"},
+                                           ClientDemo{"darkplaces", "sw106_demo1.dem"},
+                                           ClientDemo{"darkplaces", "mikebot_mikebot9.dem"},
+                                           ClientDemo{"darkplaces", "omicron_OBOTS2.dem"}),
+                         [](const auto& info) { return clientDemoName(info.param); });
 
 // Three seconds of e1m1, a changelevel to e1m2, and about four seconds of it.
 const char* const LEVEL_CHANGE_RECORDING = R"(keydown w

@@ -1,5 +1,6 @@
 #include "support/ConnectClient.h"
 
+#include <filesystem>
 #include <fstream>
 #include <unistd.h>
 
@@ -41,4 +42,8 @@ ClientSession connectClient(const std::string& client, const std::string& pivora
     session.serverLog = fileLines(session.outDir + "/server.log");
     session.clientLog = fileLines(session.outDir + "/client/qconsole.log");
     return session;
+}
+
+std::string clientDemoName(const ClientDemo& run) {
+    return std::string(run.client) + "_" + std::filesystem::path(run.demo).stem().string();
 }

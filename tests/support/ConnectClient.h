@@ -23,5 +23,14 @@ ClientSession connectClient(const std::string& client, const std::string& pivora
 // Why a live run with this client cannot be made here; empty when it can.
 std::string liveClientMissing(const std::string& client);
 
+// A real client and a demo it is run on, for the suites that try each
+// client on several demos.
+struct ClientDemo {
+    const char* client;
+    const char* demo;  // a path below the shared folder, or a file name
+};
+// The case's name in the test list: the client and the demo's file stem.
+std::string clientDemoName(const ClientDemo& run);
+
 std::vector<std::string> fileLines(const std::string& path);
 std::string joined(const std::vector<std::string>& lines);
