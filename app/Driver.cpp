@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <string>
 
 #include "base/Console.h"
@@ -11,13 +12,41 @@
 namespace {
 
 const char* const FALLBACK_SCRIPT = "back.pvk";
+const char* const VERSION = "Pivora 2.0.1";
+const char* const ARGUMENTS = " indemo.dem script.pvk [outdemo.dem] [noedit]";
 
-int printUsage() {
-    printLine("Pivora 2.0.1");
+void printUsageFor(const std::string& programName) {
+    printLine(VERSION);
     printLine("");
     printLine("Usage:");
-    printLine("pivocam2.exe indemo.dem script.pvk [outdemo.dem] [noedit]");
+    printLine(programName + ARGUMENTS);
+}
+
+// Too few arguments: the usage under the name the tool has always given.
+int printUsage() {
+    printUsageFor("pivocam2.exe");
     return 1;
+}
+
+// Asked for: the usage under the program's own name, and what each word means.
+int printHelp(const std::string& programName) {
+    printUsageFor(programName);
+    printLine("");
+    printLine("  indemo.dem   the recorded demo");
+    printLine("  script.pvk   the camera script; made anew when it cannot be loaded");
+    printLine("  outdemo.dem  where the re-filmed demo goes");
+    printLine("  noedit       convert only: no client is awaited and the script is only read");
+    printLine("");
+    printLine("Without noedit Pivora awaits a Quake client on UDP port 26000.");
+    std::string helpWords;
+    for (const std::string& word : CommandLine::helpWords()) helpWords += (helpWords.empty() ? "" : ", ") + word;
+    printLine(programName + " " + helpWords + ": this text; " + programName + " --version: the version");
+    return 0;
+}
+
+bool asksForHelp(const std::string& word) {
+    const std::vector<std::string>& words = CommandLine::helpWords();
+    return std::find(words.begin(), words.end(), word) != words.end();
 }
 
 void loadOrCreateScript(CameraScript& script, const std::string& path, const Demo& demo) {
@@ -67,10 +96,16 @@ int writeOutput(const Demo& demo, CameraScript& script, const std::string& outpu
 
 }  // namespace
 
-int runDriver(int argc, char** argv) {
-    if (argc < 3) return printUsage();
-    const std::string demoPath = argv[1];
-    const std::string scriptPath = argv[2];
+int runDriver(const CommandLine& line) {
+    const std::vector<std::string>& words = line.arguments;
+    if (!words.empty() && asksForHelp(words[0])) return printHelp(line.programName);
+    if (!words.empty() && words[0] == "--version") {
+        printLine(VERSION);
+        return 0;
+    }
+    if (words.size() < 2) return printUsage();
+    const std::string& demoPath = words[0];
+    const std::string& scriptPath = words[1];
 
     printLine("Loading demo...");
     Demo demo;
@@ -83,9 +118,9 @@ int runDriver(int argc, char** argv) {
     CameraScript script;
     loadOrCreateScript(script, scriptPath, demo);
 
-    const bool editing = !(argc >= 5 && std::string(argv[4]) == "noedit");
+    const bool editing = !(words.size() >= 4 && words[3] == "noedit");
     if (editing && !editLive(demo, script, scriptPath)) return 1;
 
-    if (argc < 4) return 0;
-    return writeOutput(demo, script, argv[3]);
+    if (words.size() < 3) return 0;
+    return writeOutput(demo, script, words[2]);
 }

@@ -4,8 +4,9 @@
 #include <cstring>
 #include <new>
 
-#include <sys/mman.h>
-#include <sys/stat.h>
+#include "base/Console.h"
+#include "base/PageMemory.h"
+#include "base/SystemFile.h"
 
 namespace {
 
@@ -21,13 +22,14 @@ struct FileCloser {
 }  // namespace
 
 bool BinaryFile::openForReading(const std::string& path) {
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-    if (!file) return false;
+    const std::unique_ptr<std::FILE, FileCloser> file(openFile(path, "rb"));
+    if (!file) {
+        printLine(openFailureLine(path));
+        return false;
+    }
     // Only a regular file has a size to read: a folder or a pipe opens as
     // no bytes at all.
-    struct stat status;
-    const bool regular = ::fstat(::fileno(file.get()), &status) == 0 && S_ISREG(status.st_mode);
-    const size_t expected = regular ? static_cast<size_t>(status.st_size) : 0;
+    const size_t expected = static_cast<size_t>(regularFileSize(file.get()));
     if (!hold(expected)) return false;
     // A file cut short while it is read holds what was read, and its reader
     // then meets its end early, as with any cut-off file.
@@ -64,18 +66,14 @@ const uint8_t* BinaryFile::take(size_t count) {
 
 std::unique_ptr<uint8_t[], BinaryFile::Release> BinaryFile::allocate(size_t count) {
     if (count >= MAPPED_FROM_BYTES) {
-        void* pages = ::mmap(nullptr, count, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (pages != MAP_FAILED) {
-            ::madvise(pages, count, MADV_HUGEPAGE);  // only advice: without it the pages are small
-            return {static_cast<uint8_t*>(pages), Release{count}};
-        }
+        if (void* pages = allocatePages(count)) return {static_cast<uint8_t*>(pages), Release{count}};
     }
     return {new (std::nothrow) uint8_t[count], Release{}};
 }
 
 void BinaryFile::Release::operator()(uint8_t* at) const {
     if (mappedBytes > 0) {
-        ::munmap(at, mappedBytes);
+        releasePages(at, mappedBytes);
     } else {
         delete[] at;
     }

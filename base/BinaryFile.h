@@ -16,7 +16,8 @@ public:
     BinaryFile(BinaryFile&&) = default;
     BinaryFile& operator=(BinaryFile&&) = default;
 
-    // False when the file cannot be opened, or there is no memory to hold it.
+    // False when the file cannot be opened (after a console line that says
+    // why), or there is no memory to hold it.
     bool openForReading(const std::string& path);
     // Reads from a copy of the given bytes, with the same code as a file on disk.
     bool openMemory(const void* data, size_t size);

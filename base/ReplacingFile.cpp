@@ -1,36 +1,16 @@
 #include "base/ReplacingFile.h"
 
-#include <cstdlib>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "base/Console.h"
+#include "base/SystemFile.h"
 
 namespace {
-
 constexpr size_t BUFFER_BYTES = 1 << 20;
-
-// New files get the usual permissions (0666 less the umask); a replaced file keeps its own.
-mode_t modeFor(const std::string& target) {
-    struct stat existing;
-    if (::stat(target.c_str(), &existing) == 0) return existing.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
 }
 
-}  // namespace
-
 ReplacingFile::ReplacingFile(const std::string& targetPath) : target(targetPath) {
-    temporary = target + ".tmp-XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0) {
-        temporary.clear();
-        return;
-    }
-    ::fchmod(descriptor, modeFor(target));
-    file = ::fdopen(descriptor, "wb");
+    file = createTemporaryBeside(target, temporary);
     if (!file) {
-        ::close(descriptor);
-        discard();
+        printLine(openFailureLine(target));
         return;
     }
     buffer.reset(new char[BUFFER_BYTES]);
@@ -45,10 +25,10 @@ bool ReplacingFile::write(const void* data, size_t count) {
 
 bool ReplacingFile::commit() {
     if (!file) return false;
-    const bool flushed = std::fflush(file) == 0 && ::fsync(::fileno(file)) == 0;
+    const bool flushed = syncFile(file);
     const bool closed = std::fclose(file) == 0;
     file = nullptr;
-    if (!flushed || !closed || std::rename(temporary.c_str(), target.c_str()) != 0) {
+    if (!flushed || !closed || !replaceFile(temporary, target)) {
         discard();
         return false;
     }
@@ -62,7 +42,7 @@ void ReplacingFile::discard() {
         file = nullptr;
     }
     if (!temporary.empty()) {
-        std::remove(temporary.c_str());
+        removeFile(temporary);
         temporary.clear();
     }
 }

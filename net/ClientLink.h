@@ -58,10 +58,11 @@ public:
     bool receive(ClientInput& input, bool timed);
 
 protected:
-    // Waits at most limit for a datagram on the client socket, in short
-    // slices so that a stop request ends the wait soon. True when one is
+    // Waits at most limit for a datagram on the client socket (or the one
+    // given), in short slices so that a stop request ends the wait soon. True when one is
     // ready (or the socket failed, which the receive then reports).
-    bool awaitReadable(const ACE_Time_Value& limit) const;
+    bool awaitReadable(const ACE_Time_Value& limit) const { return awaitReadable(clientSocket, limit); }
+    bool awaitReadable(const ACE_SOCK_Dgram& socket, const ACE_Time_Value& limit) const;
     // Whether the user asked to stop; the live editor answers from its signals.
     virtual bool stopRequested() const { return false; }
 
@@ -83,6 +84,9 @@ protected:
 
 private:
     bool serveControlPort(ACE_SOCK_Dgram& controlSocket);
+    // Waits without limit for a control request; false on a stop request.
+    // A console event on Windows interrupts no call, so the wait looks.
+    bool awaitControlRequest(const ACE_SOCK_Dgram& controlSocket) const;
     bool admitClient(ACE_SOCK_Dgram& controlSocket, const ControlRequest& request);
     // The three stages of a sign-on from the cursor, each awaiting its answer.
     void replaySignOnStages(float& playbackTime);

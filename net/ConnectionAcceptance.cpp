@@ -40,6 +40,7 @@ bool ClientLink::accept() {
 bool ClientLink::serveControlPort(ACE_SOCK_Dgram& controlSocket) {
     for (;;) {
         std::vector<uint8_t> bytes(static_cast<size_t>(ControlRequest::CONTROL_BUFFER_SIZE), 0);
+        if (!awaitControlRequest(controlSocket)) return false;
         // Every request names its sender the client, so each reply goes back to whoever asked.
         const ssize_t received = controlSocket.recv(bytes.data(), bytes.size(), clientAddress);
         if (received <= 0) return false;
@@ -51,6 +52,13 @@ bool ClientLink::serveControlPort(ACE_SOCK_Dgram& controlSocket) {
             case ControlRequest::Kind::IGNORED: break;
         }
     }
+}
+
+bool ClientLink::awaitControlRequest(const ACE_SOCK_Dgram& controlSocket) const {
+    while (!stopRequested()) {
+        if (awaitReadable(controlSocket, RECEIVE_TIMEOUT)) return true;
+    }
+    return false;
 }
 
 bool ClientLink::admitClient(ACE_SOCK_Dgram& controlSocket, const ControlRequest& request) {

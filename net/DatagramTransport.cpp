@@ -64,7 +64,7 @@ void ClientLink::sendAck(uint32_t sequenceNumber) {
     clientSocket.send(writer.storage.data(), static_cast<size_t>(writer.length), clientAddress);
 }
 
-bool ClientLink::awaitReadable(const ACE_Time_Value& limit) const {
+bool ClientLink::awaitReadable(const ACE_SOCK_Dgram& socket, const ACE_Time_Value& limit) const {
     const ACE_Time_Value end = ACE_OS::gettimeofday() + limit;
     for (;;) {
         if (stopRequested()) return false;
@@ -72,7 +72,7 @@ bool ClientLink::awaitReadable(const ACE_Time_Value& limit) const {
         if (left <= ACE_Time_Value::zero) return false;
         ACE_Time_Value slice = std::min(left, STOP_CHECK_INTERVAL);
         errno = 0;
-        const int ready = ACE::handle_read_ready(clientSocket.get_handle(), &slice);
+        const int ready = ACE::handle_read_ready(socket.get_handle(), &slice);
         if (ready > 0) return true;
         if (ready < 0 && errno != ETIME && errno != EINTR) return true;
     }

@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include "base/Console.h"
+#include "base/LineEnd.h"
 #include "base/ReplacingFile.h"
+#include "base/SystemFile.h"
 #include "script/ClassicLocaleScope.h"
 
 namespace {
@@ -21,16 +24,21 @@ bool writeKey(std::FILE* out, const CameraKey& key) {
                         key.angles[0], key.angles[1], key.angles[2]) > 0;
 }
 
-// The line end is checked too: a save commits only a complete file.
+// The line end is checked too: a save commits only a complete file. It is
+// the platform's own, so that the script reads well in its text editors;
+// reading takes either, as any whitespace.
 bool writeSegment(std::FILE* out, const CameraSegment& segment) {
-    return writeKey(out, segment.start) && writeKey(out, segment.end) && std::fputc('\n', out) != EOF;
+    return writeKey(out, segment.start) && writeKey(out, segment.end) && std::fputs(LINE_END, out) != EOF;
 }
 
 }  // namespace
 
 bool CameraScript::load(const std::string& path) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(std::fopen(path.c_str(), "r"), std::fclose);
-    if (!in) return false;
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(openFile(path, "r"), std::fclose);
+    if (!in) {
+        printLine(openFailureLine(path));
+        return false;
+    }
     read(in.get());
     return true;
 }

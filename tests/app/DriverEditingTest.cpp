@@ -64,8 +64,9 @@ TEST_F(DriverEditing, UnwritableScriptFallsBackToBackPvk) {
     pivora.signal(SIGINT);  // ends editing during the sign-on, as a vanished client would be
     EXPECT_EQ(pivora.finish(), 0);
     const std::vector<std::string>& lines = pivora.lines();
-    ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[lines.size() - 2], "Client disconnected");
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[lines.size() - 3], "Client disconnected");
+    EXPECT_EQ(lines[lines.size() - 2], "Cannot open no folder/s.pvk: No such file or directory");
     EXPECT_EQ(lines.back(), "Failed to save load no folder/s.pvk, will try to save to back.pvk");
     EXPECT_TRUE(fs::exists(dir + "/back.pvk"));
 }

@@ -49,9 +49,29 @@ TEST_F(Driver, TooFewArgumentsPrintUsage) {
     EXPECT_FALSE(fs::exists(dir + "/back.pvk"));
 }
 
+// Help and the version are answers, not failures: standard output, status 0,
+// and the program named as it is called.
+TEST_F(Driver, HelpAndVersionAreAnswers) {
+    const std::vector<std::string> helpUsage = {"Pivora 2.0.1", "", "Usage:",
+                                                "pivora indemo.dem script.pvk [outdemo.dem] [noedit]", ""};
+    for (const std::string arguments : {"--help", "-h", "-h in.dem s.pvk"}) {
+        const CommandResult result = runCommand(std::string(PIVORA_BINARY) + " " + arguments + " 2>/dev/null", dir);
+        ASSERT_GT(result.lines.size(), helpUsage.size()) << arguments;
+        EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 5), helpUsage) << arguments;
+        EXPECT_EQ(result.lines.back(), "pivora --help, -h: this text; pivora --version: the version") << arguments;
+        EXPECT_EQ(result.status, 0) << arguments;
+    }
+    const CommandResult version = runCommand(std::string(PIVORA_BINARY) + " --version 2>/dev/null", dir);
+    EXPECT_EQ(version.lines, std::vector<std::string>{"Pivora 2.0.1"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_FALSE(fs::exists(dir + "/s.pvk"));
+}
+
 TEST_F(Driver, DemoThatDoesNotLoad) {
     const CommandResult missing = pivora("missing.dem s.pvk out.dem noedit", dir);
-    EXPECT_EQ(missing.lines, (std::vector<std::string>{"Loading demo...", "Failed to load missing.dem"}));
+    EXPECT_EQ(missing.lines, (std::vector<std::string>{"Loading demo...",
+                                                       "Cannot open missing.dem: No such file or directory",
+                                                       "Failed to load missing.dem"}));
     EXPECT_EQ(missing.status, 1);
 
     const Bytes nop = {1};
@@ -80,7 +100,9 @@ TEST_F(Driver, DemoInAnUnsupportedProtocol) {
 TEST_F(Driver, NoeditCreatesAScriptItDoesNotSaveAndWritesTheOutput) {
     const CommandResult result = pivora("in.dem new.pvk out.dem noedit", dir);
     EXPECT_EQ(result.lines, concat(loadLines(sampleBlocks),
-                                   {"Demo loaded", "Loading script...", "Couldn't load new.pvk, creating a new script",
+                                   {"Demo loaded", "Loading script...",
+                                    "Cannot open new.pvk: No such file or directory",
+                                    "Couldn't load new.pvk, creating a new script",
                                     "Generated output", "Saved output"}));
     EXPECT_EQ(result.status, 0);
     EXPECT_FALSE(fs::exists(dir + "/new.pvk"));
@@ -106,7 +128,8 @@ TEST_F(Driver, NoeditWithAnExistingScript) {
 
 TEST_F(Driver, OutputThatCannotBeWritten) {
     const CommandResult result = pivora("in.dem s.pvk nowhere/out.dem noedit", dir);
-    ASSERT_FALSE(result.lines.empty());
+    ASSERT_GE(result.lines.size(), 2u);
+    EXPECT_EQ(result.lines[result.lines.size() - 2], "Cannot open nowhere/out.dem: No such file or directory");
     EXPECT_EQ(result.lines.back(), "Failed to write nowhere/out.dem");
     EXPECT_EQ(result.status, 1);
 }
@@ -124,8 +147,8 @@ TEST_F(Driver, OnlyAnExactFourthNoeditSkipsEditing) {
             "timeout -k 5 -s INT 2 unshare -n sh -c 'ip link set lo up; exec " + std::string(PIVORA_BINARY) + " " +
                 arguments + "' 2>&1",
             dir);
-        ASSERT_GE(result.lines.size(), 7u) << arguments;
-        EXPECT_EQ(result.lines[6], "Awaiting client") << arguments;
+        ASSERT_GE(result.lines.size(), 8u) << arguments;
+        EXPECT_EQ(result.lines[7], "Awaiting client") << arguments;  // after the new script's two lines
     }
 }
 

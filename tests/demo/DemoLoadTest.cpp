@@ -169,11 +169,13 @@ TEST(DemoLoad, MalformedFiles) {
     }
 }
 
-TEST(DemoLoad, MissingFilePrintsNothing) {
+// The system's reason is the only line: the caller says what failed.
+TEST(DemoLoad, MissingFileSaysWhyItCannotBeOpened) {
     CoutCapture capture;
     Demo demo;
-    EXPECT_FALSE(demo.load(freshTempDir("missing") + "/none.dem"));
-    EXPECT_TRUE(capture.lines().empty());
+    const std::string path = freshTempDir("missing") + "/none.dem";
+    EXPECT_FALSE(demo.load(path));
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"Cannot open " + path + ": No such file or directory"});
 }
 
 // A folder opens but holds no bytes, as an empty file.
