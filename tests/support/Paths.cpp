@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <unistd.h>
+
+#include <ace/OS_NS_unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -35,8 +36,8 @@ std::vector<std::string> everyRealDemo() {
 }
 
 std::string freshTempDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("pivora-test-" + name + "-" + std::to_string(::getpid()));
+    const fs::path dir = fs::temp_directory_path() / ("pivora-test-" + name + "-" + std::to_string(ACE_OS::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    return dir.string();
+    return dir.u8string();
 }

@@ -1,6 +1,7 @@
 #include "support/SyntheticDemo.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace {
@@ -39,7 +40,8 @@ SyntheticDemo& SyntheticDemo::rawSize(int32_t size) {
 }
 
 bool SyntheticDemo::writeTo(const std::string& path) const {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // The path is UTF-8, as everywhere in the program, on Windows too.
+    std::ofstream out(std::filesystem::u8path(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
     return static_cast<bool>(out);
 }

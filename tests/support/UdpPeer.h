@@ -13,8 +13,9 @@ struct Received {
     uint16_t port = 0;
 };
 
-// The test's own UDP endpoint, playing the game client. Plain sockets, so it
-// shares no code with the link under test; every receive has a time limit.
+// The test's own UDP endpoint, playing the game client. Plain sockets (BSD
+// or Winsock), so it shares no code with the link under test; every receive
+// has a time limit.
 class UdpPeer {
 public:
     // Binds to address (any local address when empty) and a free port.
@@ -29,5 +30,12 @@ public:
     uint16_t port() const;
 
 private:
-    int socketFd = -1;
+    // A socket is an int on POSIX systems and a pointer-sized SOCKET on Windows.
+#ifdef _WIN32
+    using Handle = uintptr_t;
+#else
+    using Handle = int;
+#endif
+    Handle handle() const;
+    intptr_t socketFd = -1;
 };

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "base/ReplacingFile.h"
+#include "support/Paths.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> entriesOf(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().u8string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A rename onto an existing file fails on Windows; the save must still
+// replace it, and until the commit the old file is there, whole.
+TEST(FileReplace, CommitReplacesAnExistingFileOnlyWhenComplete) {
+    const fs::path folder = freshTempDir("replace-existing");
+    const fs::path target = folder / "keys.pvk";
+    { std::ofstream(target, std::ios::binary) << "old contents"; }
+    {
+        ReplacingFile file(target.u8string());
+        ASSERT_TRUE(file.isOpen());
+        ASSERT_TRUE(file.write("new", 3));
+        EXPECT_EQ(readBytes(target), "old contents");
+        EXPECT_EQ(entriesOf(folder).size(), 2u);  // the target and the temporary beside it
+        ASSERT_TRUE(file.commit());
+    }
+    EXPECT_EQ(readBytes(target), "new");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"keys.pvk"});
+}
+
+TEST(FileReplace, WriterWithoutCommitLeavesTheOldFile) {
+    const fs::path folder = freshTempDir("replace-abandoned");
+    const fs::path target = folder / "out.dem";
+    { std::ofstream(target, std::ios::binary) << "old"; }
+    {
+        ReplacingFile file(target.u8string());
+        ASSERT_TRUE(file.write("half of a new file", 18));
+    }
+    EXPECT_EQ(readBytes(target), "old");
+    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"out.dem"});
+}
+
+// Two saves in a row replace each other too: the second finds the first's file.
+TEST(FileReplace, RepeatedSavesEachReplaceTheLast) {
+    const fs::path target = fs::path(freshTempDir("replace-repeated")) / "keys.pvk";
+    for (const std::string contents : {"first", "second", "third"}) {
+        ReplacingFile file(target.u8string());
+        ASSERT_TRUE(file.write(contents.data(), contents.size()));
+        ASSERT_TRUE(file.commit()) << contents;
+        EXPECT_EQ(readBytes(target), contents);
+    }
+}
+
+}  // namespace
