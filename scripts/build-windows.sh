@@ -29,6 +29,8 @@ add_source_entries() {
 }
 
 # ACE's tarball has no makefiles: ACE's own MPC makes them for GNU make.
+# IPv6 is on, as in Debian's own ACE, so interface lists hold the same kinds
+# of addresses on both systems.
 build_ace() {
   [ -f "$prefix/lib/pkgconfig/ACE.pc" ] && return
   local started=$SECONDS work root
@@ -37,7 +39,7 @@ build_ace() {
   (cd "$work" && apt-get source --only-source ace)
   root=$prefix/ace
   rm -rf "$root" && mkdir -p "$prefix" && mv "$work"/ace-*/ "$root" && rm -rf "$work"
-  echo '#include "ace/config-win32.h"' >"$root/ace/config.h"
+  printf '#define ACE_HAS_IPV6\n#include "ace/config-win32.h"\n' >"$root/ace/config.h"
   cat >"$root/include/makeinclude/platform_macros.GNU" <<'MACROS'
 CROSS_COMPILE = x86_64-w64-mingw32-
 static_libs_only = 1

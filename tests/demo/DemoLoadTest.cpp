@@ -179,12 +179,18 @@ TEST(DemoLoad, MissingFileSaysWhyItCannotBeOpened) {
 }
 
 // A folder opens but holds no bytes, as an empty file.
+// Windows opens no folder as a file, and says so.
 TEST(DemoLoad, AFolderLoadsAsAnEmptyFile) {
     resetProcessState();
     CoutCapture capture;
     Demo demo;
-    EXPECT_FALSE(demo.load(freshTempDir("folder")));
+    const std::string folder = freshTempDir("folder");
+    EXPECT_FALSE(demo.load(folder));
+#ifdef _WIN32
+    EXPECT_EQ(capture.lines(), std::vector<std::string>{"Cannot open " + folder + ": Permission denied"});
+#else
     EXPECT_EQ(capture.lines(), expectedLines("Failed to read block size", 0));
+#endif
 }
 
 std::vector<Bytes> blockBytes(const Demo& demo) {

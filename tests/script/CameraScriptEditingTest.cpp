@@ -216,7 +216,7 @@ TEST(CameraScriptEditing, CreatedScriptSavesAsTheExampleLine) {
     const std::string path = freshTempDir("script-created") + "/keys.pvk";
     ASSERT_TRUE(script.save(path));
     std::ifstream in(path, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), EXAMPLE_LINE);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), savedExampleLine());
 }
 
 // A script created for each real demo spans its playable blocks and survives a save.

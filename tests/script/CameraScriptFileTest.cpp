@@ -211,7 +211,7 @@ TEST(CameraScriptFile, WritesTheExampleLineByteForByte) {
     const std::string path = freshTempDir("script-example") + "/keys.pvk";
     const CameraScript script = scriptThrough({makeKey(2.5f), makeKey(180)});
     ASSERT_TRUE(script.save(path));
-    EXPECT_EQ(readText(path), EXAMPLE_LINE);
+    EXPECT_EQ(readText(path), savedExampleLine());
 }
 
 struct NumberCase {
@@ -275,7 +275,7 @@ TEST(CameraScriptFile, SaveReplacesTheWholeFile) {
     const std::string path = folder + "/keys.pvk";
     writeText(path, THREE_LINES + THREE_LINES);
     ASSERT_TRUE(scriptThrough({makeKey(2.5f), makeKey(180)}).save(path));
-    EXPECT_EQ(readText(path), EXAMPLE_LINE);
+    EXPECT_EQ(readText(path), savedExampleLine());
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"keys.pvk"});
 }
 
@@ -298,7 +298,7 @@ protected:
 TEST_F(CommaLocale, SaveWritesDecimalPoints) {
     const std::string path = freshTempDir("script-locale-save") + "/keys.pvk";
     ASSERT_TRUE(scriptThrough({makeKey(2.5f), makeKey(180)}).save(path));
-    EXPECT_EQ(readText(path), EXAMPLE_LINE);
+    EXPECT_EQ(readText(path), savedExampleLine());
     EXPECT_EQ(formatted("%.1f", 0.5), "0,5") << "the process locale must be back after saving";
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/LineEnd.h"
 #include "script/CameraScript.h"
 
 using Vec3 = std::array<float, 3>;
@@ -14,6 +15,8 @@ using Vec3 = std::array<float, 3>;
 inline constexpr char EXAMPLE_LINE[] =
     "2.500000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   "
     "180.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   \n";
+// The same line as a save on this platform writes it, with its own line end.
+inline std::string savedExampleLine() { return std::string(EXAMPLE_LINE, sizeof EXAMPLE_LINE - 2) + LINE_END; }
 
 inline CameraKey makeKey(float time, const Vec3& position = {}, const Vec3& angles = {}) {
     CameraKey key;

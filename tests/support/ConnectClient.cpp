@@ -28,11 +28,12 @@ std::string liveClientMissing(const std::string& client) {
 }
 
 ClientSession connectClient(const std::string& client, const std::string& pivoraArguments, const std::string& input,
-                            const std::string& name, const std::string& dir, bool capture) {
+                            const std::string& name, const std::string& dir, bool capture,
+                            const std::string& program) {
     ClientSession session;
     session.outDir = dir + "/run";
     { std::ofstream(dir + "/input.txt") << input; }
-    const std::string serverCommand = std::string(PIVORA_BINARY) + " " + pivoraArguments;
+    const std::string serverCommand = shellQuote(program) + " " + pivoraArguments;
     session.run = runCommand("CLIENT=" + client + " SERVER_CMD=" + shellQuote(serverCommand) +
                                  " SERVER_DIR=" + shellQuote(dir) + " INPUT=input.txt" + (capture ? " CAPTURE=1" : "") +
                                  " NAME=" + shellQuote(name + "-" + std::to_string(::getpid())) + " bash " +

@@ -16,9 +16,11 @@ struct ClientSession {
 
 // Runs pivora with the given arguments in dir (its working folder) and the
 // client on input; name keeps parallel runs apart; capture records the UDP
-// traffic to outDir/cap.pcap.
+// traffic to outDir/cap.pcap; program is the Linux build or a command that
+// runs the Windows one.
 ClientSession connectClient(const std::string& client, const std::string& pivoraArguments, const std::string& input,
-                            const std::string& name, const std::string& dir, bool capture = false);
+                            const std::string& name, const std::string& dir, bool capture = false,
+                            const std::string& program = PIVORA_BINARY);
 
 // Why a live run with this client cannot be made here; empty when it can.
 std::string liveClientMissing(const std::string& client);

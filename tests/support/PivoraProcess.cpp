@@ -8,6 +8,8 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/RunCommand.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -17,27 +19,29 @@ int millisecondsLeft(Clock::time_point deadline) {
     return static_cast<int>(std::max<long long>(left, 0));
 }
 
-[[noreturn]] void runProgram(const std::vector<std::string>& arguments, const std::string& workingDir, int outputFd) {
+[[noreturn]] void runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                             const std::string& workingDir, int outputFd) {
     ::dup2(outputFd, STDOUT_FILENO);
     ::close(outputFd);
     if (::chdir(workingDir.c_str()) != 0) ::_exit(126);
     std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(PIVORA_BINARY));
+    argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    ::execv(PIVORA_BINARY, argv.data());
+    ::execv(program.c_str(), argv.data());
     ::_exit(127);
 }
 
 }  // namespace
 
-PivoraProcess::PivoraProcess(const std::vector<std::string>& arguments, const std::string& workingDir) {
+PivoraProcess::PivoraProcess(const std::vector<std::string>& arguments, const std::string& workingDir,
+                             const std::string& program) {
     int fds[2];
     if (::pipe(fds) != 0) return;
     pid = ::fork();
     if (pid == 0) {
         ::close(fds[0]);
-        runProgram(arguments, workingDir, fds[1]);
+        runProgram(program, arguments, workingDir, fds[1]);
     }
     ::close(fds[1]);
     output = fds[0];
@@ -61,7 +65,7 @@ bool PivoraProcess::readSome(int timeoutMs) {
     if (got <= 0) return false;
     partial.append(chunk, static_cast<size_t>(got));
     for (size_t end; (end = partial.find('\n')) != std::string::npos; partial.erase(0, end + 1)) {
-        printed.push_back(partial.substr(0, end));
+        printed.push_back(withoutCarriageReturn(partial.substr(0, end)));
     }
     return true;
 }

@@ -5,10 +5,13 @@
 #include <vector>
 
 // The pivora program run by a test, with its standard output read line by
-// line. Every wait has a limit; a program still running at the end is killed.
+// line (a Windows line end counts as a line end). Every wait has a limit; a
+// program still running at the end is killed.
 class PivoraProcess {
 public:
-    PivoraProcess(const std::vector<std::string>& arguments, const std::string& workingDir);
+    // program: the Linux build, or a command that runs the Windows one.
+    PivoraProcess(const std::vector<std::string>& arguments, const std::string& workingDir,
+                  const std::string& program = PIVORA_BINARY);
     ~PivoraProcess();
     PivoraProcess(const PivoraProcess&) = delete;
     PivoraProcess& operator=(const PivoraProcess&) = delete;

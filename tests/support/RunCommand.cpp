@@ -18,7 +18,7 @@ CommandResult runCommand(const std::string& command, const std::string& workingD
     std::string line;
     for (int c; (c = std::fgetc(pipe)) != EOF;) {
         if (c == '\n') {
-            result.lines.push_back(line);
+            result.lines.push_back(withoutCarriageReturn(line));
             line.clear();
         } else {
             line += static_cast<char>(c);
@@ -28,6 +28,10 @@ CommandResult runCommand(const std::string& command, const std::string& workingD
     const int status = ::pclose(pipe);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
     return result;
+}
+
+std::string withoutCarriageReturn(const std::string& line) {
+    return !line.empty() && line.back() == '\r' ? line.substr(0, line.size() - 1) : line;
 }
 
 bool canUnshareNetwork() {

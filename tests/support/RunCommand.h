@@ -8,8 +8,11 @@ struct CommandResult {
     std::vector<std::string> lines;  // its standard output
 };
 
-// Runs a shell command with its standard output captured, in the given folder.
+// Runs a shell command with its standard output captured, in the given
+// folder; a Windows line end counts as a line end.
 CommandResult runCommand(const std::string& command, const std::string& workingDir = ".");
+// The line without the carriage return a Windows program ends it with.
+std::string withoutCarriageReturn(const std::string& line);
 // Quotes a word for the shell.
 std::string shellQuote(const std::string& word);
 // True when this process may create network namespaces (root with unshare).
