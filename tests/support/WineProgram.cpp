@@ -24,8 +24,10 @@ std::string WineProgram::missing() {
 
 WineProgram::WineProgram(const std::string& dir) : wrapper(dir + "/pivora-wine") {
     const std::string prefix = dir + "/wine-prefix";
+    // The registry files are rewritten in place, so they are real copies.
     runCommand("cp -al " + shellQuote(buildPrefix()) + " " + shellQuote(prefix) + " 2>/dev/null || cp -a " +
-               shellQuote(buildPrefix()) + " " + shellQuote(prefix));
+               shellQuote(buildPrefix()) + " " + shellQuote(prefix) + "; cp --remove-destination " +
+               shellQuote(buildPrefix()) + "/*.reg " + shellQuote(prefix) + "/");
     std::ofstream(wrapper) << "#!/bin/sh\nPIVORA_WINEPREFIX=" << shellQuote(prefix) << " exec "
                            << shellQuote(std::string(PIVORA_SOURCE_DIR) + "/scripts/wine-run.sh") << " "
                            << shellQuote(exePath()) << " \"$@\"\n";

@@ -6,7 +6,8 @@
 // Wine prefix of the test's own. Wine opens sockets in its wineserver, so a
 // program in a network namespace needs a wineserver started there: a prefix
 // of its own gives it one. The prefix is made of hard links to the build's
-// (Wine replaces the files it changes), so it takes no time to make.
+// but for the registry files, which Wine rewrites in place, so it takes no
+// time to make.
 class WineProgram {
 public:
     // Makes dir/wine-prefix and dir/pivora-wine, the command that runs

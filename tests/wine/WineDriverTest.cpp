@@ -28,9 +28,12 @@ std::string readBytes(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The Linux build's lines as the Windows one prints them: under its own name.
+// The Linux build's lines as the Windows one prints them: under its own
+// name, and with Windows' own help word.
 std::vector<std::string> asWindowsPrintsThem(std::vector<std::string> lines) {
     for (std::string& line : lines) {
+        const size_t helpWords = line.find("--help, -h:");
+        if (helpWords != std::string::npos) line.replace(helpWords, 11, "--help, -h, /?:");
         if (line.rfind("pivora ", 0) == 0) line.replace(0, 6, "pivora.exe");
         for (size_t at; (at = line.find(" pivora ")) != std::string::npos;) line.replace(at, 8, " pivora.exe ");
     }
