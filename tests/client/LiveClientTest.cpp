@@ -9,6 +9,7 @@
 #include "support/ConnectClient.h"
 #include "support/Paths.h"
 #include "support/QuakeClient.h"
+#include "support/WineProgram.h"
 
 namespace {
 
@@ -40,14 +41,17 @@ class LiveWithTheRealClient : public ::testing::TestWithParam<ClientDemo> {};
 
 TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
     const std::string client = GetParam().client;
-    const std::string missing = liveClientMissing(client);
+    std::string missing = liveClientMissing(client);
+    if (missing.empty() && GetParam().underWine) missing = WineProgram::missing();
     if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
 
     const std::string demoPath = GetParam().demo;
-    const std::string name = "live-" + client.substr(0, 2) + "-" + fs::path(demoPath).stem().string();
+    const std::string name = "live-" + client.substr(0, 2) + (GetParam().underWine ? "w-" : "-") +
+                             fs::path(demoPath).stem().string();
     const std::string dir = freshTempDir(name);
-    const ClientSession session = connectClient(
-        client, shellQuote(sharedDir() + "/" + demoPath) + " keys.pvk out.dem", FLIGHT_INPUT, name, dir);
+    const std::string program = GetParam().underWine ? WineProgram(dir).command() : std::string(PIVORA_BINARY);
+    const ClientSession session = connectClient(client, shellQuote(sharedDir() + "/" + demoPath) + " keys.pvk out.dem",
+                                                FLIGHT_INPUT, name, dir, false, program);
     const std::vector<std::string>& server = session.serverLog;
     ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(server);
 
@@ -85,14 +89,17 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
 }
 
 // Both clients read protocol 15; quakespasm also edits the kit's own
-// recordings in 666 and 999, whose maps the kit has.
+// recordings in 666 and 999, whose maps the kit has, and edits with
+// pivora.exe under Wine.
 INSTANTIATE_TEST_SUITE_P(KitDemos, LiveWithTheRealClient,
                          ::testing::Values(ClientDemo{"quakespasm", "demos/sw106_demo1.dem"},
                                            ClientDemo{"quakespasm", "demos/jbot_DEMO2.dem"},
                                            ClientDemo{"quakespasm", "demos-fitz/qs_e1m1_666.dem"},
                                            ClientDemo{"quakespasm", "demos-fitz/qs_e1m2_999.dem"},
                                            ClientDemo{"darkplaces", "demos/sw106_demo1.dem"},
-                                           ClientDemo{"darkplaces", "demos/jbot_DEMO2.dem"}),
+                                           ClientDemo{"darkplaces", "demos/jbot_DEMO2.dem"},
+                                           ClientDemo{"quakespasm", "demos/sw106_demo1.dem", true},
+                                           ClientDemo{"quakespasm", "demos-fitz/qs_e1m2_999.dem", true}),
                          [](const auto& info) { return clientDemoName(info.param); });
 
 }  // namespace

@@ -10,7 +10,7 @@
 std::vector<std::string> fileLines(const std::string& path) {
     std::vector<std::string> lines;
     std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    for (std::string line; std::getline(in, line);) lines.push_back(withoutCarriageReturn(line));
     return lines;
 }
 
@@ -46,5 +46,6 @@ ClientSession connectClient(const std::string& client, const std::string& pivora
 }
 
 std::string clientDemoName(const ClientDemo& run) {
-    return std::string(run.client) + "_" + std::filesystem::path(run.demo).stem().string();
+    return std::string(run.client) + "_" + std::filesystem::path(run.demo).stem().string() +
+           (run.underWine ? "_wine" : "");
 }

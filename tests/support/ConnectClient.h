@@ -30,9 +30,12 @@ std::string liveClientMissing(const std::string& client);
 struct ClientDemo {
     const char* client;
     const char* demo;  // a path below the shared folder, or a file name
+    bool underWine = false;  // pivora.exe under Wine in place of the Linux build
 };
-// The case's name in the test list: the client and the demo's file stem.
+// The case's name in the test list: the client and the demo's file stem
+// (and "wine" for pivora.exe).
 std::string clientDemoName(const ClientDemo& run);
 
+// The file's lines, whichever line end they have.
 std::vector<std::string> fileLines(const std::string& path);
 std::string joined(const std::vector<std::string>& lines);
