@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
 # Builds Pivora from scratch and runs every test: once as built for users, and
 # once under AddressSanitizer and UndefinedBehaviorSanitizer, then fuzzes each
-# reader of outside bytes for a minute.
+# reader of outside bytes for a minute. The Windows build is cross-built
+# first: its test programs run under Wine, and the Linux suite runs pivora.exe
+# under Wine against the Linux build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=$(nproc)
 
-rm -rf build build-sanitize
+rm -rf build build-sanitize build-windows
+bash scripts/build-windows.sh --with-tests
+# The Wine prefix is made once, before tests run side by side in it.
+bash scripts/wine-run.sh build-windows/pivora.exe --version >/dev/null
+
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ninja -C build
 ctest --test-dir build --output-on-failure -j "$jobs"
+
+ctest --test-dir build-windows --output-on-failure -j "$jobs"
 
 CC=clang CXX=clang++ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIVORA_SANITIZE=ON
 ninja -C build-sanitize
