@@ -2,26 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "base/ReplacingFile.h"
+#include "support/FileBytes.h"
 #include "support/Paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> entriesOf(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().u8string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // A rename onto an existing file fails on Windows; the save must still
 // replace it, and until the commit the old file is there, whole.
@@ -33,12 +21,12 @@ TEST(FileReplace, CommitReplacesAnExistingFileOnlyWhenComplete) {
         ReplacingFile file(target.u8string());
         ASSERT_TRUE(file.isOpen());
         ASSERT_TRUE(file.write("new", 3));
-        EXPECT_EQ(readBytes(target), "old contents");
-        EXPECT_EQ(entriesOf(folder).size(), 2u);  // the target and the temporary beside it
+        EXPECT_EQ(fileBytes(target.u8string()), "old contents");
+        EXPECT_EQ(folderEntries(folder.u8string()).size(), 2u);  // the target and the temporary beside it
         ASSERT_TRUE(file.commit());
     }
-    EXPECT_EQ(readBytes(target), "new");
-    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"keys.pvk"});
+    EXPECT_EQ(fileBytes(target.u8string()), "new");
+    EXPECT_EQ(folderEntries(folder.u8string()), std::vector<std::string>{"keys.pvk"});
 }
 
 TEST(FileReplace, WriterWithoutCommitLeavesTheOldFile) {
@@ -49,8 +37,8 @@ TEST(FileReplace, WriterWithoutCommitLeavesTheOldFile) {
         ReplacingFile file(target.u8string());
         ASSERT_TRUE(file.write("half of a new file", 18));
     }
-    EXPECT_EQ(readBytes(target), "old");
-    EXPECT_EQ(entriesOf(folder), std::vector<std::string>{"out.dem"});
+    EXPECT_EQ(fileBytes(target.u8string()), "old");
+    EXPECT_EQ(folderEntries(folder.u8string()), std::vector<std::string>{"out.dem"});
 }
 
 // Two saves in a row replace each other too: the second finds the first's file.
@@ -60,7 +48,7 @@ TEST(FileReplace, RepeatedSavesEachReplaceTheLast) {
         ReplacingFile file(target.u8string());
         ASSERT_TRUE(file.write(contents.data(), contents.size()));
         ASSERT_TRUE(file.commit()) << contents;
-        EXPECT_EQ(readBytes(target), contents);
+        EXPECT_EQ(fileBytes(target.u8string()), contents);
     }
 }
 

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "script/CameraScript.h"
+#include "support/FileBytes.h"
 #include "support/Paths.h"
 
 namespace {
@@ -20,11 +20,6 @@ const std::string PLATFORM_LINE_END = "\r\n";
 const std::string PLATFORM_LINE_END = "\n";
 #endif
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(fs::u8path(path), std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A script written on either system loads the same on both.
 class ScriptLineEnd : public ::testing::TestWithParam<const char*> {};
 
@@ -39,7 +34,7 @@ TEST_P(ScriptLineEnd, EitherLineEndLoadsAndSavingWritesThePlatformOne) {
     EXPECT_FLOAT_EQ(script.segments.back().end.position[0], -12.5f);
 
     ASSERT_TRUE(script.save(path));
-    EXPECT_EQ(readBytes(path), line + PLATFORM_LINE_END + line + PLATFORM_LINE_END);
+    EXPECT_EQ(fileBytes(path), line + PLATFORM_LINE_END + line + PLATFORM_LINE_END);
 }
 
 INSTANTIATE_TEST_SUITE_P(Platform, ScriptLineEnd, ::testing::Values("\n", "\r\n"),

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "script/CameraScript.h"
+#include "support/FileBytes.h"
 #include "support/FileSizeCap.h"
 #include "script/ScriptFixtures.h"
 #include "support/Paths.h"
@@ -27,17 +28,6 @@ using ::operator<<;
 
 void writeText(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> folderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 std::vector<float> timesOf(const CameraScript& script) {
     std::vector<float> times;
@@ -211,7 +201,7 @@ TEST(CameraScriptFile, WritesTheExampleLineByteForByte) {
     const std::string path = freshTempDir("script-example") + "/keys.pvk";
     const CameraScript script = scriptThrough({makeKey(2.5f), makeKey(180)});
     ASSERT_TRUE(script.save(path));
-    EXPECT_EQ(readText(path), savedExampleLine());
+    EXPECT_EQ(fileBytes(path), savedExampleLine());
 }
 
 struct NumberCase {
@@ -226,7 +216,7 @@ TEST_P(NumberFormat, IsFixedPointWithSixDecimals) {
     const NumberCase& row = GetParam();
     const std::string path = freshTempDir("script-number") + "/keys.pvk";
     ASSERT_TRUE(scriptThrough({makeKey(0, {row.value, 0, 0}), makeKey(1)}).save(path));
-    EXPECT_EQ(readText(path).substr(0, 10 + std::string(row.text).size() + 1),
+    EXPECT_EQ(fileBytes(path).substr(0, 10 + std::string(row.text).size() + 1),
               std::string("0.000000:(") + row.text + ",");
 }
 
@@ -267,7 +257,7 @@ TEST(CameraScriptFile, EmptyScriptSavesAnEmptyFile) {
     const std::string path = freshTempDir("script-empty") + "/keys.pvk";
     writeText(path, EXAMPLE_LINE);
     ASSERT_TRUE(CameraScript().save(path));
-    EXPECT_EQ(readText(path), "");
+    EXPECT_EQ(fileBytes(path), "");
 }
 
 TEST(CameraScriptFile, SaveReplacesTheWholeFile) {
@@ -275,7 +265,7 @@ TEST(CameraScriptFile, SaveReplacesTheWholeFile) {
     const std::string path = folder + "/keys.pvk";
     writeText(path, THREE_LINES + THREE_LINES);
     ASSERT_TRUE(scriptThrough({makeKey(2.5f), makeKey(180)}).save(path));
-    EXPECT_EQ(readText(path), savedExampleLine());
+    EXPECT_EQ(fileBytes(path), savedExampleLine());
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"keys.pvk"});
 }
 
@@ -298,7 +288,7 @@ protected:
 TEST_F(CommaLocale, SaveWritesDecimalPoints) {
     const std::string path = freshTempDir("script-locale-save") + "/keys.pvk";
     ASSERT_TRUE(scriptThrough({makeKey(2.5f), makeKey(180)}).save(path));
-    EXPECT_EQ(readText(path), savedExampleLine());
+    EXPECT_EQ(fileBytes(path), savedExampleLine());
     EXPECT_EQ(formatted("%.1f", 0.5), "0,5") << "the process locale must be back after saving";
 }
 
@@ -345,7 +335,7 @@ TEST(CameraScriptFile, SaveIntoReadOnlyFolderFailsAndKeepsTheOldFile) {
     }
     ::chmod(folder.c_str(), 0755);
     EXPECT_FALSE(saved);
-    EXPECT_EQ(readText(path), THREE_LINES);
+    EXPECT_EQ(fileBytes(path), THREE_LINES);
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"keys.pvk"});
 }
 
@@ -361,7 +351,7 @@ TEST(CameraScriptFile, SaveFailingHalfwayKeepsTheOldFile) {
         saved = script.save(path);
     }
     EXPECT_FALSE(saved);
-    EXPECT_EQ(readText(path), THREE_LINES);
+    EXPECT_EQ(fileBytes(path), THREE_LINES);
     EXPECT_EQ(folderEntries(folder), std::vector<std::string>{"keys.pvk"});
 
     // Without the cap the same save goes through, so the cap alone made it fail.

@@ -6,12 +6,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
-#include "support/WineProgram.h"
+#include "support/FileBytes.h"
 #include "support/Paths.h"
 #include "support/RunCommand.h"
 #include "support/SyntheticDemo.h"
+#include "support/WineProgram.h"
 
 namespace {
 
@@ -21,11 +21,6 @@ std::string joinedLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return text;
-}
-
-std::string readBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The Linux build's lines as the Windows one prints them: under its own
@@ -102,12 +97,9 @@ TEST_F(WineDriver, OutputReplacesAnExistingFile) {
     for (int run = 0; run < 2; ++run) {
         const CommandResult result = windows("in.dem s.pvk out.dem noedit");
         EXPECT_EQ(result.status, 0) << joinedLines(result.lines);
-        EXPECT_EQ(readBytes(dir + "/out.dem"), readBytes(dir + "/linux.dem")) << "run " << run;
+        EXPECT_EQ(fileBytes(dir + "/out.dem"), fileBytes(dir + "/linux.dem")) << "run " << run;
     }
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"in.dem", "linux.dem", "out.dem", "pivora-wine", "wine-prefix"}));
+    EXPECT_EQ(folderEntries(dir), (std::vector<std::string>{"in.dem", "linux.dem", "out.dem", "pivora-wine", "wine-prefix"}));
 }
 
 // Every real demo, converted by both builds with a fresh script.
@@ -126,9 +118,9 @@ TEST_P(WineConversion, GivesTheLinuxBuildsLinesAndBytes) {
     const CommandResult got = runCommand(shellQuote(wine.command()) + " " + arguments, dir + "/windows");
     EXPECT_EQ(got.status, expected.status);
     EXPECT_EQ(got.lines, expected.lines);
-    const std::string linuxBytes = readBytes(dir + "/linux/out.dem");
+    const std::string linuxBytes = fileBytes(dir + "/linux/out.dem");
     EXPECT_FALSE(linuxBytes.empty());
-    EXPECT_TRUE(readBytes(dir + "/windows/out.dem") == linuxBytes) << "the outputs differ";
+    EXPECT_TRUE(fileBytes(dir + "/windows/out.dem") == linuxBytes) << "the outputs differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(RealDemos, WineConversion, ::testing::ValuesIn(everyRealDemo()),
