@@ -6,7 +6,6 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
-#include <random>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -27,10 +26,10 @@ namespace {
 
 constexpr int TEMPORARY_NAME_TRIES = 16;
 
-// Windows has no mkstemp: a random name is tried until one does not exist yet.
-std::string temporaryName(const std::string& target) {
-    static thread_local std::mt19937 random(std::random_device{}());
-    return target + ".tmp-" + std::to_string(random() % 1000000u);
+// Windows has no mkstemp. The process id keeps programs apart; a name left
+// behind by an earlier program of the same id moves the try to the next.
+std::string temporaryName(const std::string& target, int attempt) {
+    return target + ".tmp-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(attempt);
 }
 
 // Maps the system's error to the C library's, so that the reason reads the
@@ -68,7 +67,7 @@ uint64_t regularFileSize(std::FILE* file) {
 
 std::FILE* createTemporaryBeside(const std::string& target, std::string& temporaryPath) {
     for (int attempt = 0; attempt < TEMPORARY_NAME_TRIES; ++attempt) {
-        temporaryPath = temporaryName(target);
+        temporaryPath = temporaryName(target, attempt);
         const HANDLE handle = ::CreateFileW(widePath(temporaryPath).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                             FILE_ATTRIBUTE_NORMAL, nullptr);
         if (handle == INVALID_HANDLE_VALUE) {

@@ -11,9 +11,14 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe=d"
 unset DISPLAY
 wine=/usr/lib/wine/wine64
+server=/usr/lib/wine/wineserver
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
   "$wine" wineboot --init >/dev/null 2>&1
-  /usr/lib/wine/wineserver -w
+  "$server" -w
 fi
+# The prefix's wineserver stays up for a while after its last program: one
+# that ends just as the next program starts refuses that program. Where one
+# runs already this only says so.
+"$server" -p10 2>/dev/null || true
 exec "$wine" "$@"
