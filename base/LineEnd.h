@@ -2,7 +2,7 @@
 
 // The line end of the platform's text files.
 #ifdef _WIN32
-constexpr char LINE_END[] = "\r\n";
+constexpr char TEXT_LINE_END[] = "\r\n";
 #else
-constexpr char LINE_END[] = "\n";
+constexpr char TEXT_LINE_END[] = "\n";
 #endif

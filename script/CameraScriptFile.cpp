@@ -28,7 +28,7 @@ bool writeKey(std::FILE* out, const CameraKey& key) {
 // the platform's own, so that the script reads well in its text editors;
 // reading takes either, as any whitespace.
 bool writeSegment(std::FILE* out, const CameraSegment& segment) {
-    return writeKey(out, segment.start) && writeKey(out, segment.end) && std::fputs(LINE_END, out) != EOF;
+    return writeKey(out, segment.start) && writeKey(out, segment.end) && std::fputs(TEXT_LINE_END, out) != EOF;
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ inline constexpr char EXAMPLE_LINE[] =
     "2.500000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   "
     "180.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   \n";
 // The same line as a save on this platform writes it, with its own line end.
-inline std::string savedExampleLine() { return std::string(EXAMPLE_LINE, sizeof EXAMPLE_LINE - 2) + LINE_END; }
+inline std::string savedExampleLine() { return std::string(EXAMPLE_LINE, sizeof EXAMPLE_LINE - 2) + TEXT_LINE_END; }
 
 inline CameraKey makeKey(float time, const Vec3& position = {}, const Vec3& angles = {}) {
     CameraKey key;
