@@ -13,6 +13,7 @@
 #include "jobs/OutputGeneration.h"
 #include "messages/MessageWriteState.h"
 #include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
 #include "support/CoutCapture.h"
 #include "support/ProcessState.h"
 
@@ -38,7 +39,8 @@ void demoJob(benchmark::State& state, const std::string& path, bool convert) {
         }
         CameraScript script;
         script.createFromDemo(demo);
-        writeOutputDemo(demo, script, out);
+        PathEvaluation evaluation(demo);
+        writeOutputDemo(demo, script, evaluation, out);
     }
     reportMemory(state, fs::file_size(path));
 }

@@ -4,9 +4,8 @@
 
 #include "demo/Demo.h"
 #include "demo/DemoWriter.h"
-#include "messages/EntityUpdateMessage.h"
+#include "jobs/CameraShots.h"
 #include "messages/MessageWriteState.h"
-#include "script/CameraScript.h"
 
 namespace {
 
@@ -17,7 +16,7 @@ bool reachesIntermission(const Demo& demo) {
 
 }  // namespace
 
-bool writeOutputDemo(const Demo& demo, CameraScript& script, const std::string& path) {
+bool writeOutputDemo(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation, const std::string& path) {
     MessageWriteState& writeState = MessageWriteState::global();
     writeState.writeRecordedTime = true;
     // Once the demo reaches its intermission every view of the output, the
@@ -28,21 +27,19 @@ bool writeOutputDemo(const Demo& demo, CameraScript& script, const std::string& 
     DemoWriter file(path);
     if (!file.isOpen()) return false;
     MessageBuffer bytes(0);  // reused for every block
-    float position[3] = {0, 0, 0};
-    float angles[3] = {0, 0, 0};
+    CameraShots shots(script, evaluation, writeState.cameraEntity);
     for (size_t i = 0; i < demo.blocks.size(); ++i) {
         const DemoBlock& block = demo.blocks[i];
         if (block.intermission && i >= static_cast<size_t>(Demo::SIGNON_BLOCKS)) following = false;
         if (!following || i < static_cast<size_t>(Demo::SIGNON_BLOCKS)) {
-            block.encodeReplacing(bytes);
+            const std::unique_ptr<ServerMessage> release = following ? nullptr : shots.release();
+            block.encodeReplacing(bytes, release.get());
             if (!file.writeBlock(bytes, block.viewAngles)) return false;
             continue;
         }
-        // Outside every segment the camera keeps the previous block's pose.
-        script.evaluate(block.time, position, angles);
-        const EntityUpdateMessage camera(writeState.cameraEntity, position, angles, block.protocol);
-        block.encodeReplacing(bytes, &camera);
-        if (!file.writeBlock(bytes, angles)) return false;
+        const CameraShot shot = shots.film(block, static_cast<int32_t>(i), i + 1 == demo.blocks.size());
+        block.encodeReplacing(bytes, &shot);
+        if (!file.writeBlock(bytes, shots.angles())) return false;
     }
     return file.commit();
 }

@@ -3,10 +3,9 @@
 #include <ace/OS_NS_sys_time.h>
 
 #include "demo/Demo.h"
-#include "live/FreeCamera.h"
-#include "live/FreeFlight.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
 
 namespace {
 
@@ -49,15 +48,17 @@ void LiveEditor::applyPass(const ClientInput& input, bool received) {
         runConsoleCommand(input.commandText);
     }
     pace.play(demo, playbackSpeed, playbackTime);
-    FreeCamera& camera = FreeCamera::global();
-    if (followScript) script.evaluate(playbackTime, camera.position, camera.angles);
+    followPath();
+}
+
+void LiveEditor::followPath() {
+    if (followScript) evaluation.evaluate(script, playbackTime, demo.cursor, camera.position, camera.angles);
 }
 
 void LiveEditor::applyMovement(const ClientInput& input) {
     if (moves(input)) enterFreeFlight();
     if (followScript) return;
-    FreeCamera& camera = FreeCamera::global();
-    flyCamera(camera, input, FlightClock::global().takeStep(ACE_OS::gettimeofday()));
+    flyCamera(camera, input, flightClock.takeStep(ACE_OS::gettimeofday()));
     if (input.buttons & ATTACK_BUTTON) {
         script.addKey(playbackTime, camera.position, camera.angles);
         followScript = true;
@@ -65,7 +66,7 @@ void LiveEditor::applyMovement(const ClientInput& input) {
 }
 
 void LiveEditor::enterFreeFlight() {
-    if (followScript) FlightClock::global().reset();
+    if (followScript) flightClock.reset();
     followScript = false;
 }
 

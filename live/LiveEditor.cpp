@@ -3,7 +3,6 @@
 #include "base/Console.h"
 #include "demo/Demo.h"
 #include "base/TextError.h"
-#include "live/FreeCamera.h"
 #include "live/StopSignal.h"
 #include "script/CameraScript.h"
 
@@ -13,8 +12,9 @@ constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 
 // The stop handler goes in before the client is accepted, so that a stop
 // right after the connection still ends editing with the script saved.
-LiveEditor::LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath, PlaybackPace::WallClock clock)
-    : ClientLink(demo), script(script), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
+LiveEditor::LiveEditor(Demo& demo, CameraScript& script, PathEvaluation& evaluation, std::string scriptPath,
+                       PlaybackPace::WallClock clock)
+    : ClientLink(demo), script(script), evaluation(evaluation), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
     startAtPlayer();
     StopSignal::install();
 }
@@ -23,7 +23,6 @@ LiveEditor::LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath,
 // where the player looked; a demo without the player leaves it as it was.
 void LiveEditor::startAtPlayer() {
     if (!demo.playerStart.taken) return;
-    FreeCamera& camera = FreeCamera::global();
     for (int axis = 0; axis < 3; ++axis) {
         camera.position[axis] = demo.playerStart.position[axis];
         camera.angles[axis] = demo.playerStart.angles[axis];
@@ -42,6 +41,7 @@ bool LiveEditor::runEditLoop() {
     } catch (...) {
         printLine("Cought unexpected exception");
     }
+    unzoomClient();
     return false;
 }
 
@@ -50,8 +50,8 @@ void LiveEditor::startEditing() {
     float probe = EDIT_PROBE_TIME;
     script.nextKeyTime(probe);
     const bool playAlong = 2 * probe < demo.endTime();
-    playbackSpeed = playAlong ? PLAY_SPEED : 0;
-    followScript = playAlong;
+    playbackSpeed = playAlong || scriptCreated ? PLAY_SPEED : 0;
+    followScript = playAlong && !scriptCreated;
     levels = DemoLevels(demo);
     clientLevel = levels.levelAt(demo.cursor);
     lastHeard = Clock::now();

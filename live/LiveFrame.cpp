@@ -3,13 +3,13 @@
 // status line.
 #include "demo/Demo.h"
 #include "base/MessageBuffer.h"
-#include "live/FreeCamera.h"
 #include "live/LiveEditor.h"
 #include "live/StatusText.h"
 #include "messages/CenterPrintMessage.h"
 #include "messages/EntityUpdateMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/SetAngleMessage.h"
+#include "messages/TextMessage.h"
 
 namespace {
 
@@ -48,7 +48,6 @@ void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     beginDatagram(writer, FLAG_UNRELIABLE);
     const DemoBlock& block = demo.currentBlock();
     MessageBuffer encoded = block.encoded();
-    const FreeCamera& camera = FreeCamera::global();
     const MessageBuffer cameraUpdate =
         written(EntityUpdateMessage(MessageWriteState::global().cameraEntity, camera.position, camera.angles, block.protocol));
     if (encoded.length + cameraUpdate.length <= room(writer)) encoded.copyTo(writer, -1);
@@ -59,4 +58,6 @@ void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
                     written(SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2], block.protocol)));
     }
     appendWhole(writer, written(CenterPrintMessage(statusText(script, playbackTime, followScript, block.time))));
+    const std::string zoom = zoomCommand();
+    if (!zoom.empty()) appendWhole(writer, written(StuffTextMessage(zoom)));
 }

@@ -65,6 +65,16 @@ void CameraScript::deleteKey(float t) {
     if (following == segments.end()) return;
     ending->end = following->end;
     segments.erase(following);
+    settings.erase(t);
+}
+
+bool CameraScript::setKeyRoll(float t, float roll) {
+    if (!isKeyTime(t)) return false;
+    for (CameraSegment& segment : segments) {
+        if (segment.start.time == t) segment.start.angles[2] = roll;
+        if (segment.end.time == t) segment.end.angles[2] = roll;
+    }
+    return true;
 }
 
 void CameraScript::previousKeyTime(float& t) const {

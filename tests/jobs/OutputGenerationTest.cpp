@@ -9,6 +9,7 @@
 #include "messages/SetViewMessage.h"
 #include "messages/SignOnNumMessage.h"
 #include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
@@ -48,14 +49,13 @@ CameraScript severalKeys(const Demo& demo) {
 // The poses generation must give blocks 3 up to the first intermission,
 // evaluated in block order from a fresh path state.
 std::vector<std::array<float, 6>> expectedPoses(const Demo& input, const CameraScript& script) {
-    CameraPathState::global() = CameraPathState();
+    CameraPathState state;
     std::vector<std::array<float, 6>> poses(input.blocks.size());
     float position[3] = {0, 0, 0}, angles[3] = {0, 0, 0};
     for (size_t i = 3; i < firstIntermission(input); ++i) {
-        script.evaluate(input.blocks[i].time, position, angles);
+        script.evaluate(input.blocks[i].time, position, angles, state);
         poses[i] = {position[0], position[1], position[2], angles[0], angles[1], angles[2]};
     }
-    CameraPathState::global() = CameraPathState();
     return poses;
 }
 
@@ -69,7 +69,8 @@ void checkOutput(const std::string& path, const std::string& label, CameraScript
     const int camera = MessageWriteState::global().cameraEntity;
 
     const std::string saved = freshTempDir("generation") + "/out.dem";
-    ASSERT_TRUE(writeOutputDemo(input, const_cast<CameraScript&>(script), saved)) << label;
+    PathEvaluation evaluation(input);
+    ASSERT_TRUE(writeOutputDemo(input, script, evaluation, saved)) << label;
     Demo reloaded;
     ASSERT_TRUE(reloaded.load(saved)) << label;
     ASSERT_EQ(reloaded.blocks.size(), input.blocks.size()) << label;
@@ -151,9 +152,10 @@ Demo loadedSample(const SyntheticDemo& file) {
 }
 
 // The output demo written, and loaded again.
-Demo writtenOutput(const Demo& input, CameraScript& script) {
+Demo writtenOutput(const Demo& input, const CameraScript& script) {
     const std::string path = freshTempDir("generated") + "/out.dem";
-    EXPECT_TRUE(writeOutputDemo(input, script, path));
+    PathEvaluation evaluation(input);
+    EXPECT_TRUE(writeOutputDemo(input, script, evaluation, path));
     CoutCapture quiet;
     Demo output;
     EXPECT_TRUE(output.load(path));

@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"PaceMissing", "pace", PACE_USAGE, 1, BEFORE},
         CommandCase{"KeysListsEachKeyOnce", "keys", "keys: 3\n", 4, BEFORE},
         CommandCase{"KeysTakesNoArguments", "keys all", "keys: takes no arguments\n", 1, BEFORE},
-        CommandCase{"HelpListsTheCommands", "help", "Pivora commands, sent with cmd (bind F5 \"cmd seek 60\"):\n", 6,
+        CommandCase{"HelpListsTheCommands", "help", "Pivora commands, sent with cmd (bind F5 \"cmd seek 60\"):\n", 9,
                     BEFORE},
         CommandCase{"SaveWithoutAScriptFile", "save", "save: this run has no script file\n", 1, BEFORE},
         CommandCase{"Unknown", "jump 3", "unknown command \"jump\": cmd help lists what Pivora understands\n", 1,

@@ -146,7 +146,7 @@ TEST_F(EditPassTest, FollowingTakesTheCameraFromThePathAtThePacedTime) {
     editor.followScript = true;
     twoPasses(ClientInput(), true);
     // 2.61 s lies between two blocks, at 0.56 of the segment from x 20 to x 30.
-    EXPECT_NEAR(FreeCamera::global().position[0], 25.6f, 1e-3f);
+    EXPECT_NEAR(editor.camera.position[0], 25.6f, 1e-3f);
 }
 
 TEST_F(EditPassTest, StandingStillWhileFollowingNeitherFliesNorAddsAKey) {
@@ -157,18 +157,18 @@ TEST_F(EditPassTest, StandingStillWhileFollowingNeitherFliesNorAddsAKey) {
     EXPECT_TRUE(editor.followScript);
     EXPECT_EQ(script.segmentCount(), 3);
     EXPECT_FALSE(script.hasKeyAt(2.5f));
-    EXPECT_EQ(FlightClock::global().lastFlightTime, ACE_Time_Value::zero);  // no flight step taken
+    EXPECT_EQ(editor.flightClock.lastFlightTime, ACE_Time_Value::zero);  // no flight step taken
 }
 
 TEST_F(EditPassTest, MovingWhileFollowingSwitchesToFreeFlightInTheSamePass) {
     standAt(10, 2.5f);
     editor.playbackSpeed = 0;
     editor.followScript = true;
-    FreeCamera::global().position[0] = 100;
+    editor.camera.position[0] = 100;
     editor.applyPass(movement(300, 0), true);
     EXPECT_FALSE(editor.followScript);
     // The first flight step of the run is measured from the epoch: 10 ms.
-    EXPECT_EQ(FreeCamera::global().position[0], 110);
+    EXPECT_EQ(editor.camera.position[0], 110);
     EXPECT_EQ(script.segmentCount(), 3);
 }
 
@@ -180,20 +180,20 @@ TEST_F(EditPassTest, FreeFlightStartsItsClockAgainWhenItStarts) {
         standAt(10, 2.5f);
         editor.playbackSpeed = 0;
         editor.followScript = true;
-        FlightClock::global().lastFlightTime = ACE_OS::gettimeofday() - ACE_Time_Value(0, 500000);
-        FreeCamera::global().position[0] = 100;
+        editor.flightClock.lastFlightTime = ACE_OS::gettimeofday() - ACE_Time_Value(0, 500000);
+        editor.camera.position[0] = 100;
         // Leaving by moving, or by the toggle and then moving.
         if (leaveBy != 0) editor.applyPass(impulseOnly(leaveBy), true);
         editor.applyPass(movement(300, 0), true);
         EXPECT_FALSE(editor.followScript) << int{leaveBy};
-        EXPECT_EQ(FreeCamera::global().position[0], 110) << int{leaveBy};
+        EXPECT_EQ(editor.camera.position[0], 110) << int{leaveBy};
     }
 }
 
 TEST_F(EditPassTest, AttackInFreeFlightPlacesAKeyAtTheFlownPoseAndFollows) {
     standAt(10, 2.5f);
     editor.playbackSpeed = 0;
-    FreeCamera& camera = FreeCamera::global();
+    FreeCamera& camera = editor.camera;
     camera.position[0] = 100;
     camera.position[1] = -50;
     camera.position[2] = 24;

@@ -7,15 +7,25 @@
 #include "demo/Demo.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
+
+// The path evaluation a test editor's run owns, made before the editor.
+struct OwnEvaluation {
+    explicit OwnEvaluation(const Demo& demo) : runEvaluation(demo) {}
+    PathEvaluation runEvaluation;
+};
 
 // The live editor with its steps and state reachable from tests.
-class TestEditor : public LiveEditor {
+class TestEditor : private OwnEvaluation, public LiveEditor {
 public:
     TestEditor(Demo& demo, CameraScript& script, PlaybackPace::WallClock clock = PlaybackPace::steadySeconds,
                std::string scriptPath = "")
-        : LiveEditor(demo, script, std::move(scriptPath), std::move(clock)) {}
+        : OwnEvaluation(demo), LiveEditor(demo, script, runEvaluation, std::move(scriptPath), std::move(clock)) {}
 
     using LiveEditor::applyPass;
+    using LiveEditor::camera;
+    using LiveEditor::evaluation;
+    using LiveEditor::flightClock;
     using LiveEditor::consoleAnswers;
     using LiveEditor::runConsoleCommand;
     using LiveEditor::composeLiveFrame;
