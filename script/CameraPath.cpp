@@ -16,17 +16,17 @@ constexpr double DEGREES = 180 / PI;
 constexpr double NEAREST_AIM = 1e-3;  // world units: closer than this a target gives no direction
 
 // The orientation that looks from the camera at the entity, keeping the roll;
-// the path's own where the entity is nowhere yet or stands on the camera.
-Rotation aimedAt(std::optional<int> entity, const float position[3], const Rotation& path, double roll,
-                 const AimPoints& aims) {
+// false where the entity is nowhere yet or stands on the camera.
+bool aimedAt(std::optional<int> entity, const float position[3], double roll, const AimPoints& aims, Rotation& aim) {
     double target[3];
-    if (!entity || !aims.originOf(*entity, target)) return path;
+    if (!entity || !aims.originOf(*entity, target)) return false;
     const double dx = target[0] - position[0];
     const double dy = target[1] - position[1];
     const double dz = target[2] - position[2];
     const double horizontal = std::hypot(dx, dy);
-    if (std::hypot(horizontal, dz) < NEAREST_AIM) return path;
-    return Rotation::fromAngles(-std::atan2(dz, horizontal) * DEGREES, std::atan2(dy, dx) * DEGREES, roll);
+    if (std::hypot(horizontal, dz) < NEAREST_AIM) return false;
+    aim = Rotation::fromAngles(-std::atan2(dz, horizontal) * DEGREES, std::atan2(dy, dx) * DEGREES, roll);
+    return true;
 }
 
 }  // namespace
@@ -62,11 +62,14 @@ void CameraScript::evaluate(float t, float position[3], float angles[3], CameraP
     const std::optional<int> fromLook = lookOf(segment->start.time);
     const std::optional<int> toLook = lookOf(segment->end.time);
     if (!fromLook && !toLook) return;
-    const Rotation path = Rotation::fromAngles(angles[0], angles[1], angles[2]);
-    const Rotation from = aimedAt(fromLook, position, path, angles[2], *aims);
-    const Rotation to = aimedAt(toLook, position, path, angles[2], *aims);
+    Rotation from = Rotation::fromAngles(angles[0], angles[1], angles[2]);
+    Rotation to = from;
+    const bool fromAims = aimedAt(fromLook, position, angles[2], *aims, from);
+    const bool toAims = aimedAt(toLook, position, angles[2], *aims, to);
+    if (!fromAims && !toAims) return;
     const double share = segment->fraction(t);
-    const Rotation view = fromLook == toLook ? from : slerp(from, to, kind == PathKind::SMOOTH ? easedShare(share) : share);
+    const bool sameAim = fromAims && toAims && fromLook == toLook;
+    const Rotation view = sameAim ? from : slerp(from, to, kind == PathKind::SMOOTH ? easedShare(share) : share);
     const auto viewAngles = view.toAngles(angles[2]);
     for (size_t i = 0; i < 3; ++i) storeFinite(viewAngles[i], angles[i]);
 }

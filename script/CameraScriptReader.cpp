@@ -35,7 +35,7 @@ Words wordsOf(const std::string& line) {
 
 // The settings after "key T", in any order, each at most once.
 LineFault readSettings(const Words& words, KeySettings& settings) {
-    if (words.size() < 4) return {"expected settings after the key time: path smooth|linear, fov F or look E|off"};
+    if (words.size() < 3) return {"expected settings after the key time: path smooth|linear, fov F or look E|off"};
     for (size_t i = 2; i < words.size(); i += 2) {
         const std::string& name = words[i];
         const std::string value = i + 1 < words.size() ? words[i + 1] : "";
@@ -142,7 +142,10 @@ ScriptLoad CameraScript::read(const std::string& text, const std::string& name) 
             if (!readKeyStream(in.get(), segment.start)) break;
             const long endKey = std::ftell(in.get());
             if (!readKeyStream(in.get(), segment.end)) {
-                return refusal(name, lineOf(text, endKey),
+                // The fault is where the end key should stand, or at the start key when nothing follows.
+                const size_t found = text.find_first_not_of(" \t\n\v\f\r", static_cast<size_t>(endKey));
+                const long at = found == std::string::npos ? optionsStart : static_cast<long>(found);
+                return refusal(name, lineOf(text, at),
                                "expected a key to end the segment that starts on line " +
                                    std::to_string(lineOf(text, optionsStart)));
             }

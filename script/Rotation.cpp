@@ -74,9 +74,11 @@ std::array<double, 3> Rotation::toAngles(double nearRoll) const {
         yaw = std::atan2(forward[1], forward[0]) / RADIANS;
         roll = std::atan2(left[2], up[2]) / RADIANS;
     } else {
-        // Straight up or down yaw and roll turn about one axis: all of it is
-        // taken as yaw, read from where the camera's left points.
-        yaw = std::atan2(-left[0], left[1]) / RADIANS;
+        // Straight up or down, yaw and roll turn about one axis: the roll is
+        // taken as nearRoll and the rest of the turn as yaw.
+        roll = nearRoll;
+        const double turn = std::atan2(-left[0], left[1]) / RADIANS;
+        yaw = forward[2] > 0 ? turn - nearRoll : turn + nearRoll;
     }
     if (circularDistance(roll + 180, nearRoll) < circularDistance(roll, nearRoll)) {
         return {wrapped(180 - pitch), wrapped(yaw + 180), wrapped(roll + 180)};
