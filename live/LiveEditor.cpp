@@ -15,7 +15,6 @@ constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 LiveEditor::LiveEditor(Demo& demo, CameraScript& script, PathEvaluation& evaluation, std::string scriptPath,
                        PlaybackPace::WallClock clock)
     : ClientLink(demo), script(script), evaluation(evaluation), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
-    startAtPlayer();
     StopSignal::install();
 }
 
@@ -46,6 +45,7 @@ bool LiveEditor::runEditLoop() {
 }
 
 void LiveEditor::startEditing() {
+    startAtPlayer();
     playbackTime = EDIT_START_TIME;
     float probe = EDIT_PROBE_TIME;
     script.nextKeyTime(probe);

@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "demo/Demo.h"
-#include "live/FreeCamera.h"
+#include "demo/EntityTracks.h"
 #include "support/ConnectClient.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
@@ -140,5 +142,57 @@ INSTANTIATE_TEST_SUITE_P(Protocols, CameraInTheRealClient,
                          ::testing::Values("demos/sw106_demo1.dem", "demos-fitz/qs_e1m1_666.dem",
                                            "demos-fitz/qs_e1m2_999.dem"),
                          [](const auto& info) { return fs::path(info.param).stem().string(); });
+
+// A smooth path that keeps the recording player in frame and zooms in: three
+// keys above where the player stands at 1, 4 and 9 s into the demo, all
+// looking at entity 1, the field of view going from 90 to 40 and out to 75.
+// The shots are for a person to look at too (the player in the middle of the
+// frame); the test asks that the client plays it and that the zoom shows.
+TEST(CinematicInTheRealClient, SmoothPathZoomAndLookAtThePlayer) {
+    const std::string missing = kitMissing();
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string dir = freshTempDir("cinematic");
+    const std::string input = sharedDir() + "/demos-fitz/qs_e1m1_666.dem";
+    resetProcessState();
+    Demo demo;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(demo.load(input));
+    }
+    const EntityTracks tracks(demo);
+    std::vector<std::string> keys;
+    std::vector<float> times;
+    for (int k = 0; k < 3; ++k) {
+        const float wanted = demo.startTime() + (k == 0 ? 1.0f : k == 1 ? 4.0f : 9.0f);
+        size_t block = 3;
+        while (block + 1 < demo.blocks.size() && demo.blocks[block + 1].time <= wanted) ++block;
+        double player[3];
+        ASSERT_TRUE(tracks.originAt(1, static_cast<int32_t>(block), player));
+        const float above[3] = {static_cast<float>(player[0] - 48), static_cast<float>(player[1] + 24),
+                                static_cast<float>(player[2] + 48)};
+        const float angles[3] = {0, 0, 0};
+        times.push_back(demo.blocks[block].time);
+        keys.push_back(keyText(times.back(), above, angles));
+    }
+    {
+        std::ofstream script(dir + "/cinematic.pvk");
+        script << keys[0] << keys[1] << "\n" << keys[1] << keys[2] << "\npath smooth\n";
+        const char* const settings[] = {"fov 90 look 1", "fov 40", "fov 75"};
+        char line[96];
+        for (size_t k = 0; k < 3; ++k) {
+            std::snprintf(line, sizeof line, "key %.6f %s\n", times[k], settings[k]);
+            script << line;
+        }
+    }
+    const CommandResult conversion = convert(input, dir + "/cinematic.pvk", dir + "/out.dem", dir);
+    ASSERT_EQ(conversion.status, 0) << joined(conversion.lines) << joined(fileLines(dir + "/cinematic.pvk"));
+    const CommandResult played = playDemo(dir + "/out.dem", dir + "/camera", "9 3 5 7", false);
+    ASSERT_EQ(played.status, 0) << joined(played.lines);
+    for (const char* shot : {"shot-3.png", "shot-5.png", "shot-7.png"}) {
+        EXPECT_TRUE(fs::exists(dir + "/camera/" + shot)) << shot;
+    }
+    // Zoomed in, the player fills more of the frame than at the first key.
+    EXPECT_GT(screenshotDifference(dir + "/camera/shot-3.png", dir + "/camera/shot-5.png"), 0.3);
+}
 
 }  // namespace

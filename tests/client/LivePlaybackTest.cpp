@@ -205,6 +205,13 @@ console cmd save
 sleep 1
 )";
 
+// A script whose only segment lies far beyond these short demos: editing
+// starts paused in free flight at the player, as the inputs above expect,
+// and not playing as it does with a script made for the run.
+const char* const PAUSED_START_SCRIPT =
+    "0.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   "
+    "1000.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   \n";
+
 bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
     auto at = lines.begin();
     for (const std::string& part : parts) {
@@ -230,6 +237,7 @@ TEST_P(LevelsWithTheRealClient, ConsoleCommandsAndLevelChangesLive) {
                        shellQuote(quakeKitDir() + "/record-demo.sh") + " levels.dem 15 e1m1 7 2>&1",
                    dir);
     ASSERT_EQ(recorded.status, 0) << joined(recorded.lines);
+    { std::ofstream(dir + "/keys.pvk") << PAUSED_START_SCRIPT; }
 
     const ClientSession session = connectClient(client, "levels.dem keys.pvk", LEVEL_INPUT, name, dir);
     ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(session.serverLog);
@@ -270,6 +278,7 @@ TEST(ProtocolsWithTheRealClient, LevelChangesSwitchTheProtocolLive) {
     const std::string name = "protocol-switch";
     const std::string dir = freshTempDir(name);
     const std::string demo = shellQuote(sharedDir() + "/demos-fitz/qsx_switch_666_999_15.dem");
+    { std::ofstream(dir + "/keys.pvk") << PAUSED_START_SCRIPT; }
     const ClientSession session = connectClient("quakespasm", demo + " keys.pvk", PROTOCOL_SWITCH_INPUT, name, dir);
     ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(session.serverLog);
     EXPECT_TRUE(containsInOrder(session.clientLog, {"Using protocol 666", "CL_SignonReply: 4", "Using protocol 999",

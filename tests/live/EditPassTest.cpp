@@ -227,16 +227,26 @@ struct StartCase {
     std::vector<CameraKey> keys;
     int32_t speed;
     bool following;
+    bool created = false;  // the script was made for this run
 };
 
 class StartEditingTest : public EditPassTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartEditingTest, PlaysAlongAScriptWithAKeyBeforeHalfTheDemo) {
     script = scriptThrough(GetParam().keys);
+    if (GetParam().created) editor.editCreatedScript();
     editor.startEditing();
     EXPECT_EQ(editor.playbackTime, 1.4f);
     EXPECT_EQ(editor.playbackSpeed, GetParam().speed);
     EXPECT_EQ(editor.followScript, GetParam().following);
+    // Free flight starts from the recording player's first pose, not from the script's keys.
+    if (!GetParam().following) {
+        ASSERT_TRUE(demo.playerStart.taken);
+        EXPECT_EQ(std::vector<float>(editor.camera.position, editor.camera.position + 3),
+                  std::vector<float>(demo.playerStart.position, demo.playerStart.position + 3));
+        EXPECT_EQ(std::vector<float>(editor.camera.angles, editor.camera.angles + 3),
+                  std::vector<float>(demo.playerStart.angles, demo.playerStart.angles + 3));
+    }
 }
 
 // The sample demo ends at 5.4 s: a next key after 1.5 s before 2.7 s plays.
@@ -246,7 +256,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"KeyAt2_6", {keyAt(1.5f, 0), keyAt(2.6f, 0), keyAt(5.4f, 0)}, 2, true},
                       StartCase{"KeyAt2_8", {keyAt(1.5f, 0), keyAt(2.8f, 0), keyAt(5.4f, 0)}, 0, false},
                       StartCase{"FirstKeyAfterProbe", {keyAt(3.0f, 0), keyAt(5.0f, 0)}, 2, true},
-                      StartCase{"Empty", {}, 2, true}),
+                      StartCase{"Empty", {}, 2, true},
+                      // A created script holds no view of the game: playing, in free flight from the player.
+                      StartCase{"MadeForThisRun", {keyAt(1.5f, 0), keyAt(5.4f, 0)}, 2, false, true},
+                      StartCase{"MadeForThisRunAndFollowable", {keyAt(1.5f, 0), keyAt(2.6f, 0), keyAt(5.4f, 0)}, 2,
+                                false, true}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
