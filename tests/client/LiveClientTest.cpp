@@ -121,16 +121,6 @@ sleep 1
 shot following
 )";
 
-bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
-    auto at = lines.begin();
-    for (const std::string& part : parts) {
-        at = std::find_if(at, lines.end(), [&part](const std::string& line) { return line.find(part) != std::string::npos; });
-        if (at == lines.end()) return false;
-        ++at;
-    }
-    return true;
-}
-
 class PathCommandsWithTheRealClient : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(PathCommandsWithTheRealClient, AnswerOnTheConsoleAndTheSavedScriptKeepsThem) {

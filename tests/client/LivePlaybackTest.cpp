@@ -212,16 +212,6 @@ const char* const PAUSED_START_SCRIPT =
     "0.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   "
     "1000.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   \n";
 
-bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
-    auto at = lines.begin();
-    for (const std::string& part : parts) {
-        at = std::find_if(at, lines.end(), [&part](const std::string& line) { return line.find(part) != std::string::npos; });
-        if (at == lines.end()) return false;
-        ++at;
-    }
-    return true;
-}
-
 class LevelsWithTheRealClient : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(LevelsWithTheRealClient, ConsoleCommandsAndLevelChangesLive) {

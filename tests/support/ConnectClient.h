@@ -33,4 +33,6 @@ struct ClientDemo {
 std::string clientDemoName(const ClientDemo& run);
 
 std::vector<std::string> fileLines(const std::string& path);
+// Whether each part stands in a line after the line of the part before it.
+bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& parts);
 std::string joined(const std::vector<std::string>& lines);
