@@ -16,6 +16,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/QuietConsole.h"
 #include "jobs/OutputGeneration.h"
+#include "script/PathEvaluation.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ServerInfoMessage.h"
 #include "script/CameraScript.h"
@@ -98,7 +99,8 @@ void convert(const Demo& demo) {
     CameraScript script;
     script.createFromDemo(demo);
     const std::string path = outputPath();
-    FUZZ_CHECK(writeOutputDemo(demo, script, path));
+    PathEvaluation evaluation(demo);
+    FUZZ_CHECK(writeOutputDemo(demo, script, evaluation, path));
     Demo output;
     FUZZ_CHECK(output.load(path));
     FUZZ_CHECK(output.blocks.size() == demo.blocks.size());
