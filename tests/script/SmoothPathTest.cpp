@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <string>
 
+#include "script/AimPoints.h"
 #include "script/CameraScript.h"
 #include "script/Rotation.h"
 #include "script/ScriptFixtures.h"
@@ -207,5 +209,48 @@ const CurveCase CURVE_CASES[] = {
 
 INSTANTIATE_TEST_SUITE_P(SmoothPath, CurveProperties, ::testing::ValuesIn(CURVE_CASES),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A target that stands still at one place.
+class StillTarget : public AimPoints {
+public:
+    bool originOf(int entity, double origin[3]) const override {
+        origin[0] = origin[1] = origin[2] = 100;
+        return entity == 1;
+    }
+};
+
+// Every field of the middle key of three smooth segments, which zoom and
+// look at a target, in turn takes each awkward value: whatever the time, no
+// output may become non-finite, nor the field of view leave its bounds.
+TEST(SmoothPath, EvaluationNeverYieldsNonFiniteValues) {
+    const float awkward[] = {NAN, INFINITY, -INFINITY, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-40f, 0, -0.0f, 1e30f};
+    const float times[] = {0, 1e-40f, 1, 2, 3, 4, 5, FLT_MAX, -FLT_MAX, NAN};
+    const StillTarget target;
+    for (int field = 0; field < 7; ++field) {
+        for (float value : awkward) {
+            CameraKey middle = makeKey(2, {4, 5, 6}, {20, 0, 15});
+            float* fields[] = {&middle.time, &middle.position[0], &middle.position[1], &middle.position[2],
+                               &middle.angles[0], &middle.angles[1], &middle.angles[2]};
+            *fields[field] = value;
+            CameraScript script = scriptThrough({makeKey(0, {1, 2, 3}, {10, 90, 5}), makeKey(1, {2, 2, 2}, {0, 45, 0}),
+                                                 middle, makeKey(4, {9, 9, 9}, {80, 270, 0})});
+            script.path = PathKind::SMOOTH;
+            script.settings[1].fov = 20;
+            script.settings[1].look = 1;
+            script.settings[4].fov = 170;
+            CameraPathState state;
+            for (float t : times) {
+                float position[3] = {0, 0, 0}, angles[3] = {0, 0, 0};
+                script.evaluate(t, position, angles, state, &target);
+                for (int i = 0; i < 3; ++i) {
+                    ASSERT_TRUE(std::isfinite(position[i])) << field << " " << value << " " << t;
+                    ASSERT_TRUE(std::isfinite(angles[i])) << field << " " << value << " " << t;
+                }
+                const float fov = script.fovAt(t);
+                ASSERT_TRUE(fov >= 10 && fov <= 170) << field << " " << value << " " << t;
+            }
+        }
+    }
+}
 
 }  // namespace
