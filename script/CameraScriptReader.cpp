@@ -73,7 +73,7 @@ public:
         if (words.empty() || words[0][0] == '#') return {};
         if (words[0] == "path") return readPath(words);
         if (words[0] == "key") return readKey(words);
-        if (looksLikeKey(line)) return {"expected the key lines before every path and key line"};
+        if (looksLikeKey(line)) return {"expected every key line before the other lines"};
         return {ANY_LINE};
     }
     int line() const { return lineNumber; }

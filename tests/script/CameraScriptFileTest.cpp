@@ -195,7 +195,7 @@ TEST(CameraScriptFile, ReadsATextAndAppendsOnlyWhenAllOfItReads) {
     EXPECT_EQ(timesOf(script), read);
     const ScriptLoad refused = script.read(std::string(EXAMPLE_LINE) + "path smooth\n7:(1,2,3)->(4,5,6)", "text");
     EXPECT_TRUE(refused.refused());
-    EXPECT_EQ(refused.error, "Camera script text, line 3: expected the key lines before every path and key line");
+    EXPECT_EQ(refused.error, "Camera script text, line 3: expected every key line before the other lines");
     EXPECT_EQ(timesOf(script), read);
     EXPECT_EQ(script.path, PathKind::LINEAR);
 }

@@ -192,6 +192,18 @@ const CurveCase CURVE_CASES[] = {
          EXPECT_NEAR(velocity(script, 2 - MS, 2)[0], 50, 0.5);
          EXPECT_NEAR(velocity(script, 0, MS)[0], 50, 0.5);
      }},
+    {"ASegmentOfNoLengthIsItsEndKey",
+     through({key(0, {0, 0, 0}, {0, 0, 0}), key(2, {100, 0, 0}, {0, 90, 0}), key(2, {300, 0, 0}, {0, 180, 0}),
+              key(4, {300, 200, 0}, {0, 270, 0})}) +
+         "path smooth\n",
+     [](const CameraScript& script) {
+         // At 2 s the first segment ends on its key; the next ones start from the zero-length one's end.
+         EXPECT_NEAR(sampleAt(script, 2).position[0], 100, 1e-3);
+         EXPECT_NEAR(sampleAt(script, 2 + MS).position[0], 300, 1);
+         for (double t = 0; t <= 4; t += 0.01) {
+             for (double c : sampleAt(script, t).position) EXPECT_TRUE(std::isfinite(c)) << t;
+         }
+     }},
     {"MixedLinearAndSmooth",
      through({key(0, {0, 0, 0}, {0, 0, 0}), key(2, {200, 0, 0}, {0, 0, 0}), key(4, {200, 200, 0}, {0, 90, 0}),
               key(6, {0, 200, 0}, {0, 180, 0})}) +
