@@ -7,6 +7,7 @@
 #include "live/FreeFlight.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
+#include "script/FilmedLevels.h"
 
 namespace {
 
@@ -34,9 +35,9 @@ void LiveEditor::editPass() {
 }
 
 void LiveEditor::followPlayedLevel() {
-    const int32_t level = levels.levelAt(demo.cursor);
-    if (level < 0 || level == clientLevel) return;
-    signOnLevel(level);
+    const int32_t level = demo.levels.levelOfBlock(demo.cursor);
+    if (level == clientLevel) return;
+    signOnLevel(demo.levels[level].firstBlock);
     clientLevel = level;
     pace.restart();
     lastHeard = Clock::now();
@@ -50,7 +51,10 @@ void LiveEditor::applyPass(const ClientInput& input, bool received) {
     }
     pace.play(demo, playbackSpeed, playbackTime);
     FreeCamera& camera = FreeCamera::global();
-    if (followScript) script.evaluate(playbackTime, camera.position, camera.angles);
+    if (followScript) {
+        FilmedLevels(demo.levels, script)
+            .evaluate(demo.levels.levelOfBlock(demo.cursor), playbackTime, camera.position, camera.angles);
+    }
 }
 
 void LiveEditor::applyMovement(const ClientInput& input) {

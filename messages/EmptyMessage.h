@@ -9,7 +9,7 @@ class MessageBuffer;
 class EmptyMessage : public ServerMessage {
 public:
     explicit EmptyMessage(MessageReader&) {}
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 };
 

@@ -26,10 +26,12 @@ bool within(const CameraSegment& segment, float t) { return segment.start.time <
 
 }  // namespace
 
+// The script spans the first level only: the camera of a later level is
+// the user's choice.
 int CameraScript::createFromDemo(const Demo& demo) {
     CameraSegment segment;
     segment.start.time = demo.startTime();
-    segment.end.time = demo.endTime();
+    segment.end.time = demo.levelEndTime(0);
     segments.push_back(segment);
     return segmentCount();
 }

@@ -9,6 +9,7 @@
 #include "messages/ModelRegistry.h"
 #include "messages/TextMessage.h"
 #include "support/ProcessState.h"
+#include "support/ReadingContext.h"
 
 namespace {
 
@@ -85,10 +86,7 @@ const DispatchCase DISPATCH_CASES[] = {
 
 class ParseDispatchTest : public ::testing::TestWithParam<DispatchCase> {
 protected:
-    void SetUp() override {
-        resetProcessState();
-        MessageWriteState::global().writeRecordedTime = true;
-    }
+    void SetUp() override { resetProcessState(); }
 };
 
 }  // namespace
@@ -97,7 +95,9 @@ TEST_P(ParseDispatchTest, ParsesIntoTheOpcodesClassAndWritesItBack) {
     const DispatchCase& c = GetParam();
     DemoBlock block = parsedBlock(c.in);
     EXPECT_EQ(classNames(block), c.classes);
-    EXPECT_EQ(reencodedHex(block), c.out);
+    MessageWriteState output;
+    output.writeRecordedTime = true;
+    EXPECT_EQ(reencodedHex(block, output), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOpcode, ParseDispatchTest, ::testing::ValuesIn(DISPATCH_CASES),
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOpcode, ParseDispatchTest, ::testing::ValuesIn(DIS
 
 TEST(ParseDispatch, ReadsAPlayerStateCutOffAfterItsOpcodeFromTheZerosAfterTheBlock) {
     resetProcessState();
-    const std::vector<MessagePtr> messages = parsedBlock("0F").parsedMessages();
+    const std::vector<MessagePtr> messages = parsedBlock("0F").parsedMessages(nullptr);
     ASSERT_EQ(messages.size(), 1u);
     const auto& data = dynamic_cast<const ClientDataMessage&>(*messages[0]);
     EXPECT_EQ(data.bits, 0);
@@ -120,7 +120,7 @@ TEST(ParseDispatch, ACloneOfATextMessageKeepsItsClassAndTextAfterTheOriginalIsGo
     MessagePtr copy;
     {
         DemoBlock block = parsedBlock("09 62 69 6E 64 00");
-        copy = block.parsedMessages().at(0)->clone();
+        copy = block.parsedMessages(nullptr).at(0)->clone();
     }
     EXPECT_EQ(className(*copy), "StuffTextMessage");
     EXPECT_EQ(dynamic_cast<const TextMessage&>(*copy).text, "bind");
@@ -128,12 +128,13 @@ TEST(ParseDispatch, ACloneOfATextMessageKeepsItsClassAndTextAfterTheOriginalIsGo
 }
 
 TEST(ParseDispatch, ANameListedAgainKeepsItsFirstPositionAcrossServerInfos) {
-    resetProcessState();
+    ReadingContext reading;
     // First level: a, b. Second level: b, c, a, c.
-    DemoBlock block = parsedBlock(
+    parsedBlock(
         "0B 0F 00 00 00 01 00 00 61 00 62 00 00 00 "
-        "0B 0F 00 00 00 01 00 00 62 00 63 00 61 00 63 00 00 00");
-    const ModelRegistry& registry = ModelRegistry::global();
+        "0B 0F 00 00 00 01 00 00 62 00 63 00 61 00 63 00 00 00",
+        reading.state);
+    const ModelRegistry& registry = reading.models;
     EXPECT_EQ(registry.modelNames(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(registry.remapModel(1), 2);
     EXPECT_EQ(registry.remapModel(2), 3);

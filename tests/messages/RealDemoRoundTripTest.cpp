@@ -37,11 +37,10 @@ protected:
     // recorded times as output generation writes them.
     void loadAndSave(const std::string& in, const std::string& out) {
         resetProcessState();
-        MessageWriteState::global().writeRecordedTime = true;
         Demo demo;
         ASSERT_TRUE(demo.load(in));
         loadedBlocks = demo.blocks.size();
-        loadedCamera = MessageWriteState::global().cameraEntity;
+        loadedCamera = demo.cameraEntity;
         ASSERT_TRUE(demo.save(out));
     }
 

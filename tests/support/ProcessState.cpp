@@ -3,14 +3,10 @@
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
 #include "live/StopSignal.h"
-#include "messages/MessageWriteState.h"
-#include "messages/ModelRegistry.h"
 #include "messages/TimeMessage.h"
 #include "script/CameraScript.h"
 
 void resetProcessState() {
-    ModelRegistry::global().reset();
-    MessageWriteState::global().reset();
     FreeCamera::global().reset();
     TimeMessage::liveClock = TimeMessage::LiveClock();
     CameraPathState::global() = CameraPathState();
