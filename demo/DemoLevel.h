@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 // One level of a demo: from a block holding a server info (the first level
@@ -8,7 +9,9 @@
 // times, on which the demo's levels follow one another.
 struct DemoLevel {
     int32_t firstBlock = 0;
-    int32_t endBlock = 0;   // one past its last block
+    // One past its last block; a level not found in a demo's blocks reaches
+    // past all of them.
+    int32_t endBlock = std::numeric_limits<int32_t>::max();
     int32_t playStart = 0;  // its first block after its sign-on
     // Its last playable block: the one before its last intermission, or
     // without one its last timed block.

@@ -101,10 +101,9 @@ void placeLevel(BlockList& blocks, DemoLevel& level, bool first, bool& anyTimedB
 }  // namespace
 
 DemoLevels DemoLevels::placeOnTimeline(BlockList& blocks, const ModelRegistry& models) {
+    // The first level reaches back to block 0, whatever comes before its server info.
     DemoLevels found;
     const int32_t count = static_cast<int32_t>(blocks.size());
-    // The first level reaches back to block 0, whatever comes before its server info.
-    found.levels.emplace_back();
     bool serverInfoSeen = false;
     for (int32_t i = 0; i < count; ++i) {
         if (!blocks[static_cast<size_t>(i)].holdsServerInfo) continue;

@@ -17,12 +17,15 @@ public:
     // The first level's sign-on: its blocks 0 to 2, never played back.
     static constexpr int32_t FIRST_SIGNON_BLOCKS = 3;
 
-    DemoLevels() = default;
+    // Blocks put together one by one are a single level.
+    DemoLevels() : levels(1) {}
     // Finds the levels of freshly read blocks and moves each timed block's
     // time onto the timeline; the first level keeps its own times. Timed
     // blocks are those with a finite, nonzero time; a block without a time
     // message, or with a corrupt one, is on no moment of the timeline.
     static DemoLevels placeOnTimeline(BlockList& blocks, const ModelRegistry& models);
+
+    // Always at least one level.
 
     int32_t count() const { return static_cast<int32_t>(levels.size()); }
     const DemoLevel& operator[](int32_t level) const { return levels[static_cast<size_t>(level)]; }

@@ -44,7 +44,10 @@ float Demo::startTime() const { return timeOfBlock(blocks, startIndex); }
 
 float Demo::endTime() const { return timeOfBlock(blocks, endIndex); }
 
-float Demo::levelEndTime(int32_t level) const { return timeOfBlock(blocks, levels[level].playEnd); }
+// The last level ends at the end bound.
+float Demo::levelEndTime(int32_t level) const {
+    return level < levels.count() - 1 ? timeOfBlock(blocks, levels[level].playEnd) : endTime();
+}
 
 void Demo::stepForward(int32_t& speed, bool skipRepeats) {
     const int32_t last = static_cast<int32_t>(blocks.size()) - 1;
@@ -103,16 +106,17 @@ int32_t Demo::nextMomentAfter(int32_t index) const {
     return -1;
 }
 
-// The interval of a block reaches to the next block that shows a moment, so
-// that blocks without a time in between do not cut it short.
+// The interval of a block reaches up to the next block that shows a moment,
+// whose own time belongs to that block, so that blocks without a time in
+// between do not cut it short; the last moment's interval is its time.
 void Demo::keepInsideCurrentBlock(float& time) const {
     if (blocks.empty()) return;
     const float current = blocks[static_cast<size_t>(cursor)].time;
     // A corrupt time message gives no time to take.
     if (!std::isfinite(current)) return;
     const int32_t next = nextMomentAfter(cursor);
-    const float nextTime = next >= 0 ? blocks[static_cast<size_t>(next)].time : current;
-    if (!(time >= current && time <= nextTime)) time = current;
+    const bool inside = next >= 0 ? time >= current && time < blocks[static_cast<size_t>(next)].time : time == current;
+    if (!inside) time = current;
 }
 
 bool Demo::seek(float time) {

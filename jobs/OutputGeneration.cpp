@@ -17,9 +17,14 @@ struct CameraPose {
     float angles[3] = {0, 0, 0};
 };
 
+int32_t endOf(const Demo& demo, const DemoLevel& level) {
+    return std::min(level.endBlock, static_cast<int32_t>(demo.blocks.size()));
+}
+
 bool reachesIntermission(const Demo& demo, const DemoLevel& level) {
-    return std::any_of(demo.blocks.begin() + level.playStart, demo.blocks.begin() + level.endBlock,
-                       [](const DemoBlock& block) { return block.intermission; });
+    const int32_t end = endOf(demo, level);
+    return level.playStart < end && std::any_of(demo.blocks.begin() + level.playStart, demo.blocks.begin() + end,
+                                                [](const DemoBlock& block) { return block.intermission; });
 }
 
 // The views a level's messages name: a filmed level's sign-on turns the
@@ -53,7 +58,7 @@ private:
         const bool filmed = path.filmed(number);
         setLevelViews(writing, demo, level, filmed);
         bool following = filmed;
-        for (int32_t i = level.firstBlock; i < level.endBlock; ++i) {
+        for (int32_t i = level.firstBlock; i < endOf(demo, level); ++i) {
             const DemoBlock& block = demo.blocks[static_cast<size_t>(i)];
             const bool playing = i >= level.playStart;
             if (block.intermission && playing) following = false;

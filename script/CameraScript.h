@@ -37,4 +37,5 @@ public:
 
 private:
     const CameraSegment* segmentAt(float t) const;
+    void extendTo(const CameraKey& key);
 };

@@ -109,9 +109,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImpulseCase{"NoneKeepsPlaying", 0, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
         ImpulseCase{"ToggleFollow", 100, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, true, 3},
         ImpulseCase{"PreviousKeyPausesOnIt", 101, 10, blockTime(10), sampleBlock(5), seconds(2.05f), 0, true, 3},
-        // Seeking starts at block 4: a key inside block 3 leaves the cursor
-        // where it is, and playback then holds the time inside its block.
-        ImpulseCase{"PreviousKeyOutsideTheSeekRange", 101, 5, seconds(2.05f), sampleBlock(5), blockTime(5), 0, true, 3},
+        // Seeking starts at the start bound: a key inside its block lands
+        // there, at the key's own time.
+        ImpulseCase{"PreviousKeyInTheStartBlock", 101, 5, seconds(2.05f), sampleBlock(0), seconds(1.55f), 0, true, 3},
         // A time before the block's own starts the pace at the block.
         ImpulseCase{"PreviousKeyRefusedBelowOneSecond", 101, 0, seconds(0.9f), sampleBlock(1), seconds(1.61f), 2, false, 3},
         ImpulseCase{"PreviousKeyAtOneSecondPauses", 101, 0, seconds(1.0f), sampleBlock(0), blockTime(0), 0, true, 3},
@@ -122,8 +122,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImpulseCase{"DeleteTheFirstKeyRefused", 103, 0, seconds(1.55f), sampleBlock(1), seconds(1.66f), 2, true, 3},
         ImpulseCase{"FastBackwards", 200, 10, blockTime(10), sampleBlock(5), seconds(2.06f), -3, false, 3},
         ImpulseCase{"Backwards", 201, 10, blockTime(10), sampleBlock(8), seconds(2.39f), -2, false, 3},
-        // One block back the time still lies inside the block's interval.
-        ImpulseCase{"StepBack", 202, 10, blockTime(10), sampleBlock(9), blockTime(10), 0, false, 3},
+        // One block back the time is the block's own: the next block's time
+        // is the next block's moment.
+        ImpulseCase{"StepBack", 202, 10, blockTime(10), sampleBlock(9), blockTime(9), 0, false, 3},
         ImpulseCase{"Pause", 203, 10, blockTime(10), sampleBlock(10), blockTime(10), 0, false, 3},
         ImpulseCase{"StepForward", 204, 10, blockTime(10), sampleBlock(11), blockTime(11), 0, false, 3},
         ImpulseCase{"Play", 205, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},

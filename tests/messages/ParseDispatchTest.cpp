@@ -93,11 +93,10 @@ protected:
 
 TEST_P(ParseDispatchTest, ParsesIntoTheOpcodesClassAndWritesItBack) {
     const DispatchCase& c = GetParam();
-    DemoBlock block = parsedBlock(c.in);
-    EXPECT_EQ(classNames(block), c.classes);
-    MessageWriteState output;
-    output.writeRecordedTime = true;
-    EXPECT_EQ(reencodedHex(block, output), c.out);
+    ReadingContext reading;
+    DemoBlock block = reading.block(hexBytes(c.in));
+    EXPECT_EQ(classNames(block, &reading.models), c.classes);
+    EXPECT_EQ(reencodedHex(block, reading.output()), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOpcode, ParseDispatchTest, ::testing::ValuesIn(DISPATCH_CASES),

@@ -66,10 +66,11 @@ MessageWriteState outputWriting() {
 
 TEST_P(SignOnViewWriteTest, WritesTheCameraVersion) {
     const WriteCase& c = GetParam();
-    DemoBlock block = parsedBlock(c.in);
-    EXPECT_EQ(reencodedHex(block, outputWriting()), c.out);
+    ReadingContext reading;
+    DemoBlock block = reading.block(hexBytes(c.in));
+    EXPECT_EQ(reencodedHex(block, reading.output()), c.out);
     // Writing again gives the same bytes: nothing changes a message's state for the next write.
-    EXPECT_EQ(reencodedHex(block, outputWriting()), c.out);
+    EXPECT_EQ(reencodedHex(block, reading.output()), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignOnViewWriteTest, ::testing::ValuesIn(WRITE_CASES),
