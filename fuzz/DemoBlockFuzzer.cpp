@@ -26,7 +26,6 @@
 #include "fuzz/StartFormats.h"
 #include "messages/BaselineMessage.h"
 #include "messages/BlockRefusal.h"
-#include "messages/ClientDataMessage.h"
 #include "messages/EntityUpdateMessage.h"
 #include "messages/StaticEntityMessage.h"
 #include "messages/FinaleMessage.h"
@@ -92,23 +91,24 @@ void mapPositionsToThemselves() {
 bool sameTime(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
 // A merged position as the second parse reads it back: through the level
-// whose list was written last, or unchanged before any.
-int32_t readBackPosition(int32_t position, const ModelRegistry& readBack) {
-    return position != 0 ? readBack.remapModel(position) : 0;
+// whose list was written last, or unchanged before any. A position past what
+// the message's protocol can name was written as no model, and a level's
+// table can still hold such a position for a number it did not list itself.
+int32_t readBackPosition(int32_t position, const ProtocolFormat& format, const ModelRegistry& readBack) {
+    return position != 0 && position <= format.modelLimit() ? readBack.remapModel(position) : 0;
 }
 
 // The model numbers of a message as the second parse reads them: through
-// the remap that the server infos before it in the block have left.
+// the remap that the server infos before it in the block have left. A player
+// state's view weapon is not written, so its number needs no reading back.
 MessagePtr asReadAgain(const ServerMessage& message, const ModelRegistry& readBack) {
     MessagePtr copy = message.clone();
     if (auto* baseline = dynamic_cast<BaselineMessage*>(copy.get())) {
-        baseline->state.model = readBackPosition(baseline->state.model, readBack);
+        baseline->state.model = readBackPosition(baseline->state.model, baseline->state.format, readBack);
     } else if (auto* statics = dynamic_cast<StaticEntityMessage*>(copy.get())) {
-        statics->state.model = readBackPosition(statics->state.model, readBack);
+        statics->state.model = readBackPosition(statics->state.model, statics->state.format, readBack);
     } else if (auto* update = dynamic_cast<EntityUpdateMessage*>(copy.get())) {
-        update->model = readBackPosition(update->model, readBack);
-    } else if (auto* data = dynamic_cast<ClientDataMessage*>(copy.get())) {
-        data->weaponModel = readBackPosition(data->weaponModel, readBack);
+        update->model = readBackPosition(update->model, update->format, readBack);
     }
     return copy;
 }

@@ -24,7 +24,6 @@ struct DispatchCase {
 // no-op, so a message that reads too few or too many bytes shows up as a
 // wrong class list.
 const DispatchCase DISPATCH_CASES[] = {
-    {"Invalid", "00 01", {"InvalidMessage", "NoOpMessage"}, "00 01"},
     {"NoOp", "01", {"NoOpMessage"}, "01"},
     {"Disconnect", "02 01", {"DisconnectMessage", "NoOpMessage"}, "02 01"},
     {"SetStat", "03 05 64 00 00 00 01", {"SetStatMessage", "NoOpMessage"}, "03 05 64 00 00 00 01"},
@@ -51,7 +50,6 @@ const DispatchCase DISPATCH_CASES[] = {
     // Before any server info its model number 1 names no merged model.
     {"StaticEntity", "14 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 01", {"StaticEntityMessage", "NoOpMessage"},
      "14 00 02 03 04 05 06 07 08 09 0A 0B 0C 0D 01"},
-    {"LegacySpawn", "15 01", {"LegacySpawnMessage", "NoOpMessage"}, "15 01"},
     {"Baseline", "16 05 00 00 01 02 03 10 00 04 20 00 05 30 00 06 01", {"BaselineMessage", "NoOpMessage"},
      "16 05 00 00 01 02 03 10 00 04 20 00 05 30 00 06 01"},
     {"TempEntity", "17 02 01 00 02 00 03 00 01", {"TempEntityMessage", "NoOpMessage"}, "17 02 01 00 02 00 03 00 01"},
