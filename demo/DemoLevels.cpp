@@ -76,6 +76,13 @@ int32_t playEndOf(const BlockList& blocks, const DemoLevel& level, bool lastLeve
     return std::clamp(end, level.firstBlock, std::max(last, level.firstBlock));
 }
 
+// A time moved by an offset; where corrupt times would take it past the
+// float range, it stays as recorded.
+float shifted(float time, float offset) {
+    const float moved = time + offset;
+    return std::isfinite(moved) ? moved : time;
+}
+
 // Moves the level's timed blocks by its offset and notes its span.
 void placeLevel(BlockList& blocks, DemoLevel& level, bool first, bool& anyTimedBefore, float& lastTimeBefore) {
     for (int32_t i = level.firstBlock; i < level.endBlock; ++i) {
@@ -85,11 +92,12 @@ void placeLevel(BlockList& blocks, DemoLevel& level, bool first, bool& anyTimedB
             level.timed = true;
             // One second after the last moment before the level.
             if (!first && anyTimedBefore) {
-                level.offset = static_cast<float>(static_cast<double>(lastTimeBefore) - block.time + 1);
+                const float offset = static_cast<float>(static_cast<double>(lastTimeBefore) - block.time + 1);
+                level.offset = std::isfinite(offset) ? offset : 0;
             }
-            level.firstTime = block.time + level.offset;
+            level.firstTime = shifted(block.time, level.offset);
         }
-        block.time += level.offset;
+        block.time = shifted(block.time, level.offset);
         level.lastTime = block.time;
     }
     if (level.timed) {

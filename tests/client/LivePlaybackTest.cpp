@@ -193,7 +193,7 @@ sleep 1
 console impulse 205
 sleep 1
 shot first-level
-sleep 4
+sleep 5
 shot second-level
 console impulse 201
 sleep 6

@@ -220,6 +220,30 @@ TEST(OutputGeneration, EveryRealDemoWithACreatedScript) {
     for (const std::string& path : everyRealDemo()) checkOutput(path, path + " (created script)", createdScript);
 }
 
+// The created script, then keys on the first moments of the second level
+// and on its last, where the camera moves from one to the other.
+CameraScript keysOnTheSecondLevel(const Demo& demo) {
+    CameraScript script = createdScript(demo);
+    const DemoLevel& second = demo.levels[1];
+    const float from[3] = {64, -32, 48}, to[3] = {-128, 256, 96};
+    const float look[3] = {15, 45, 0}, away[3] = {-10, 270, 0};
+    script.addKey(second.firstTime, from, look);
+    script.addKey(second.lastTime, to, away);
+    return script;
+}
+
+TEST(OutputGeneration, EveryRealDemoOfSeveralLevelsWithKeysOnItsSecondLevel) {
+    int multiLevel = 0;
+    for (const std::string& path : everyRealDemo()) {
+        CoutCapture quiet;
+        Demo demo;
+        if (!demo.load(path) || demo.levels.count() < 2 || !demo.levels[1].timed) continue;
+        ++multiLevel;
+        checkOutput(path, path + " (keys on the second level)", keysOnTheSecondLevel);
+    }
+    if (multiLevel == 0) GTEST_SKIP() << "no real demo of several levels in " << sharedDir();
+}
+
 TEST(OutputGeneration, EveryRealDemoWithSeveralKeys) {
     if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
     for (const std::string& path : everyRealDemo()) checkOutput(path, path + " (several keys)", severalKeys);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -9,6 +11,8 @@
 
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
+#include "support/CoutCapture.h"
+#include "support/Paths.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -249,5 +253,78 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"FirstKeyAfterProbe", {keyAt(3.0f, 0), keyAt(5.0f, 0)}, 2, true},
                       StartCase{"Empty", {}, 2, true}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// Key jumps and seeks on real demos land on the block that shows the key's
+// moment and keep the key's own time: at the first key, which is the start
+// bound's time; at a key on a block that follows untimed blocks; and at a key
+// on a later level. The camera is then on the key.
+struct JumpCase {
+    const char* name;
+    const char* demo;
+    int32_t level;      // where the key lies
+    int32_t fromBlock;  // where playback stands: the key's block plus this
+    uint8_t impulse;    // 0: a seek to the key's time
+};
+
+// The first block of the level, from its play start on, that follows an
+// untimed block: one whose interval an untimed block would cut short.
+int32_t blockAfterUntimed(const Demo& demo, const DemoLevel& level) {
+    for (int32_t i = level.playStart + 1; i < level.playEnd; ++i) {
+        if (demo.blocks[static_cast<size_t>(i) - 1].time == 0 && demo.blocks[static_cast<size_t>(i)].time != 0) return i;
+    }
+    return level.playStart;
+}
+
+class KeyJumpTest : public ::testing::TestWithParam<JumpCase> {};
+
+TEST_P(KeyJumpTest, LandsOnTheKeysBlockAtTheKeysTime) {
+    const JumpCase& c = GetParam();
+    const std::string path = sharedDir() + "/" + c.demo;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
+    resetProcessState();
+    Demo demo;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(demo.load(path));
+    }
+    CameraScript script;
+    script.createFromDemo(demo);
+    const DemoLevel& level = demo.levels[c.level];
+    const int32_t keyBlock = c.level == 0 && c.fromBlock > 0 ? level.playStart : blockAfterUntimed(demo, level);
+    const float keyTime = demo.blocks[static_cast<size_t>(keyBlock)].time;
+    const float position[3] = {10, 20, 30}, angles[3] = {5, 90, 0};
+    script.addKey(keyTime, position, angles);
+    ManualClock clock;
+    TestEditor editor(demo, script, clock.reader());
+
+    // Playback a little before or after the key on a block that shows a
+    // moment, paused, following the path.
+    demo.cursor = keyBlock + c.fromBlock;
+    while (demo.blocks[static_cast<size_t>(demo.cursor)].time == 0) --demo.cursor;
+    editor.playbackTime = demo.blocks[static_cast<size_t>(demo.cursor)].time;
+    editor.playbackSpeed = 0;
+    editor.followScript = true;
+    if (c.impulse != 0) {
+        editor.applyPass(impulseOnly(c.impulse), true);
+    } else {
+        char line[64];
+        std::snprintf(line, sizeof line, "seek %.9g", keyTime);
+        editor.runConsoleCommand(line);
+        editor.applyPass(ClientInput(), false);
+    }
+    EXPECT_EQ(demo.cursor, keyBlock) << c.name;
+    EXPECT_EQ(editor.playbackTime, keyTime) << c.name;
+    EXPECT_TRUE(script.hasKeyAt(editor.playbackTime)) << c.name;
+    EXPECT_EQ(FreeCamera::global().position[0], 10) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealDemos, KeyJumpTest,
+    ::testing::Values(JumpCase{"FirstKeyFromTheNextBlock", "demos/sw106_demo1.dem", 0, 1, 101},
+                      JumpCase{"FirstKeyBySeeking", "demos/sw106_demo1.dem", 0, 5, 0},
+                      JumpCase{"KeyAfterAnUntimedBlock", "demos/sw106_demo1.dem", 0, -1, 102},
+                      JumpCase{"LaterLevelsKeyByJumping", "demos-fitz/qsx_switch_666_999_15.dem", 2, -20, 102},
+                      JumpCase{"LaterLevelsKeyBySeeking", "demos-fitz/qsx_switch_666_999_15.dem", 1, 30, 0}),
+    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
