@@ -18,7 +18,7 @@
 class Demo {
 public:
     // Blocks 0 to 2 carry the sign-on: never played back, never given a camera.
-    static constexpr int32_t SIGNON_BLOCKS = 3;
+    static constexpr int32_t SIGNON_BLOCKS = DemoLevels::FIRST_SIGNON_BLOCKS;
 
     // Reads a demo file, printing the loader's lines. False when the file
     // cannot be opened, holds three blocks or fewer, or its first level is in

@@ -161,10 +161,6 @@ void LiveEditor::helpCommand() {
 
 void LiveEditor::answer(const std::string& line) { consoleAnswers.push_back(line + "\n"); }
 
-std::string LiveEditor::playedLevelName() const {
-    return demo.levels.count() > 1 ? demo.levels[demo.levels.levelOfBlock(demo.cursor)].map : "";
-}
-
 void LiveEditor::writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree) {
     while (!consoleAnswers.empty()) {
         MessageBuffer part(static_cast<int32_t>(consoleAnswers.front().size()) + 2);

@@ -34,6 +34,10 @@ void appendWhole(MessageBuffer& writer, MessageBuffer part) {
 
 }  // namespace
 
+std::string LiveEditor::playedLevelName() const {
+    return demo.levels.count() > 1 ? demo.levels[demo.levels.levelOfBlock(demo.cursor)].map : "";
+}
+
 void LiveEditor::sendLiveFrame() {
     MessageBuffer writer(SEND_BUFFER_SIZE);
     composeLiveFrame(writer);

@@ -12,6 +12,7 @@
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
+#include "support/ScriptKeys.h"
 #include "support/SyntheticDemo.h"
 
 namespace {
@@ -36,19 +37,6 @@ SyntheticDemo twoLevels(bool intermission) {
     }
     demo.block(wire::disconnect());
     return demo;
-}
-
-CameraKey key(float t, float x) {
-    CameraKey k;
-    k.time = t;
-    k.position[0] = x;
-    return k;
-}
-
-CameraScript scriptThrough(const std::vector<CameraKey>& keys) {
-    CameraScript script;
-    for (size_t i = 1; i < keys.size(); ++i) script.segments.push_back({keys[i - 1], keys[i]});
-    return script;
 }
 
 // What a level of the output shows: the view its sign-on names, and the
@@ -90,19 +78,19 @@ constexpr float NONE = -1;
 
 const FilmingCase FILMING_CASES[] = {
     // Keys on level one only: level two through the player's eyes.
-    {"LevelOneOnly", false, {key(1.5f, 0), key(1.9f, 40)},
+    {"LevelOneOnly", false, {keyAt(1.5f, 0), keyAt(1.9f, 40)},
      {{CAMERA, {0, 10, 20, 30, 40}}, {PLAYER, {NONE, NONE, NONE, NONE, NONE}}}},
     // Keys on level two only: level one is the player's; level two waits at
     // its first key until the path reaches it.
-    {"LevelTwoOnly", false, {key(3.1f, 100), key(3.3f, 300)},
+    {"LevelTwoOnly", false, {keyAt(3.1f, 100), keyAt(3.3f, 300)},
      {{PLAYER, {NONE, NONE, NONE, NONE, NONE}}, {CAMERA, {100, 100, 100, 200, 300}}}},
     // Both: the segment between the levels moves no camera on either.
-    {"BothLevels", false, {key(1.6f, 10), key(1.8f, 30), key(3.1f, 100), key(3.3f, 300)},
+    {"BothLevels", false, {keyAt(1.6f, 10), keyAt(1.8f, 30), keyAt(3.1f, 100), keyAt(3.3f, 300)},
      {{CAMERA, {0, 10, 20, 30, 30}}, {CAMERA, {100, 100, 100, 200, 300}}}},
     // An intermission releases level one's camera; level two is filmed anew.
-    {"BothLevelsAfterAnIntermission", true, {key(1.5f, 0), key(1.9f, 40), key(3.1f, 100), key(3.3f, 300)},
+    {"BothLevelsAfterAnIntermission", true, {keyAt(1.5f, 0), keyAt(1.9f, 40), keyAt(3.1f, 100), keyAt(3.3f, 300)},
      {{CAMERA, {0, 10, 20, 30, 40, NONE}}, {CAMERA, {100, 100, 200, 300, 300}}}},
-    {"LevelOneOnlyAfterAnIntermission", true, {key(1.5f, 0), key(1.9f, 40)},
+    {"LevelOneOnlyAfterAnIntermission", true, {keyAt(1.5f, 0), keyAt(1.9f, 40)},
      {{CAMERA, {0, 10, 20, 30, 40, NONE}}, {PLAYER, {NONE, NONE, NONE, NONE, NONE}}}},
 };
 

@@ -7,6 +7,7 @@
 #include "demo/Demo.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
+#include "support/ScriptKeys.h"
 
 // The live editor with its steps and state reachable from tests.
 class TestEditor : public LiveEditor {
@@ -49,7 +50,4 @@ void loadSampleDemo(Demo& demo, int blockCount = 40);
 // The index of the sample demo's block at 1.5 s + step × 0.1 s.
 constexpr int32_t sampleBlock(int step) { return 3 + step; }
 
-// A key at time t at position (x, 0, 0) with all angles 0.
-CameraKey keyAt(float t, float x);
-// A script whose segments join the given keys in order.
-CameraScript scriptThrough(const std::vector<CameraKey>& keys);
+
