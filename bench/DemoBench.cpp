@@ -32,9 +32,7 @@ void demoJob(benchmark::State& state, const std::string& path, bool convert) {
         Demo demo;
         demo.load(path);
         if (!convert) {
-            // Saved as an output is: with the recorded times.
-            MessageWriteState::global().writeRecordedTime = true;
-            demo.save(out);
+            demo.save(out);  // with the recorded times, as an output
             continue;
         }
         CameraScript script;

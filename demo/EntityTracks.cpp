@@ -17,6 +17,12 @@ class EntityFollower : public MessageVisitor {
 public:
     explicit EntityFollower(int entity) : entity(entity) {}
 
+    // A new level's entity is another map's: it is nowhere until placed there.
+    void enterLevel() {
+        origin = {NOWHERE, NOWHERE, NOWHERE};
+        for (float& coordinate : baseline) coordinate = 0;
+    }
+
     void visit(const ServerMessage& message) override {
         const uint8_t opcode = message.opcode();
         if (opcode != BaselineMessage::OPCODE_BYTE && opcode != BaselineMessage::LONG_OPCODE_BYTE) return;
@@ -64,7 +70,8 @@ const EntityTracks::Track& EntityTracks::trackOf(int entity) const {
     track.reserve(demo.blocks.size());
     EntityFollower follower(entity);
     for (const DemoBlock& block : demo.blocks) {
-        block.visitMessages(follower);
+        if (block.holdsServerInfo) follower.enterLevel();
+        block.visitMessages(follower, &demo.models);
         track.push_back(follower.origin);
     }
     return track;

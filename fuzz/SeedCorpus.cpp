@@ -115,7 +115,6 @@ void writeLoaderSeeds(const fs::path& folder, const DemoCuts& cuts) {
 // The layout each block of a demo starts in: the one the blocks before it
 // left in effect, as loading reads them. Only as many as loading took.
 std::vector<ProtocolFormat> blockStartFormats(const fs::path& path) {
-    ModelRegistry::global().reset();  // each demo's model numbers on their own
     Demo demo;
     demo.load(path.string());
     std::vector<ProtocolFormat> formats;

@@ -2,7 +2,7 @@
 
 #include "messages/TextMessage.h"
 
-void CameraShot::write(MessageBuffer& out) const {
-    camera.write(out);
-    if (!command.empty()) StuffTextMessage(command).write(out);
+void CameraShot::write(MessageBuffer& out, const MessageWriteState& output) const {
+    camera.write(out, output);
+    if (!command.empty()) StuffTextMessage(command).write(out, output);
 }

@@ -10,7 +10,7 @@ class CameraShot final : public ServerMessage {
 public:
     CameraShot(EntityUpdateMessage camera, std::string command)
         : camera(std::move(camera)), command(std::move(command)) {}
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     MessagePtr clone() const override { return std::make_unique<CameraShot>(*this); }
 
     EntityUpdateMessage camera;

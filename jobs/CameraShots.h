@@ -8,6 +8,7 @@
 
 class CameraScript;
 class DemoBlock;
+class FilmedLevels;
 class PathEvaluation;
 
 // Films an output's blocks from the camera: each filmed block gets the camera
@@ -16,11 +17,11 @@ class PathEvaluation;
 // block outside every segment repeats the last one (zeros before the first).
 class CameraShots {
 public:
-    CameraShots(const CameraScript& script, PathEvaluation& evaluation, int cameraEntity);
+    CameraShots(const CameraScript& script, const FilmedLevels& path, PathEvaluation& evaluation, int cameraEntity);
 
-    // The message for the filmed block at index; last says it is the demo's
-    // last block, after which the camera applies no longer.
-    CameraShot film(const DemoBlock& block, int32_t index, bool last);
+    // The message for the filmed block at index, on a level; last says it is
+    // the demo's last block, after which the camera applies no longer.
+    CameraShot film(const DemoBlock& block, int32_t index, int32_t level, bool last);
     // The message, if any, for the first block that is no longer filmed.
     std::unique_ptr<ServerMessage> release();
     // The camera's angles in the block last filmed: that block's view.
@@ -28,6 +29,7 @@ public:
 
 private:
     const CameraScript& script;
+    const FilmedLevels& path;
     PathEvaluation& evaluation;
     const int cameraEntity;
     ZoomCommands zoom;

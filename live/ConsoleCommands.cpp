@@ -1,5 +1,5 @@
 // Lines the user sends from the client's console with "cmd": seek, pace,
-// keys, save and help. Each gets an answer on the client's console in the
+// keys, levels, save and help. Each gets an answer on the client's console in the
 // next live frame; a bad argument gets an answer and changes nothing.
 #include <algorithm>
 #include <cctype>
@@ -45,6 +45,14 @@ bool demoTimeIn(const std::string& word, double& seconds) {
     return true;
 }
 
+// A level's number from 1, map, title and span on the timeline; a level
+// without a timed block has no span.
+std::string levelLine(int32_t number, const DemoLevel& level) {
+    const std::string span =
+        level.timed ? demoClock(level.firstTime) + " to " + demoClock(level.lastTime) : "no moment of the game";
+    return "  " + std::to_string(number + 1) + " " + level.map + " \"" + level.title + "\" " + span;
+}
+
 std::string keyLine(const CameraKey& key, const CameraScript& script) {
     char text[160];
     std::snprintf(text, sizeof text, "  %s at (%.1f %.1f %.1f) looking (%.1f %.1f %.1f)", demoClock(key.time).c_str(),
@@ -76,10 +84,11 @@ void LiveEditor::runConsoleCommand(const std::string& line) {
     if (command == "seek") return seekCommand(arguments);
     if (command == "pace") return paceCommand(arguments);
     if (command == "keys" && arguments.empty()) return keysCommand();
+    if (command == "levels" && arguments.empty()) return levelsCommand();
     if (command == "save" && arguments.empty()) return saveCommand();
     if (command == "help" && arguments.empty()) return helpCommand();
     if (runPathCommand(command, arguments)) return;
-    if (command == "keys" || command == "save" || command == "help") {
+    if (command == "keys" || command == "levels" || command == "save" || command == "help") {
         return answer(command + ": takes no arguments");
     }
     answer("unknown command \"" + words[0] + "\": cmd help lists what Pivora understands");
@@ -116,6 +125,11 @@ void LiveEditor::keysCommand() {
     for (const CameraKey& key : keys) answer(keyLine(key, script));
 }
 
+void LiveEditor::levelsCommand() {
+    answer("levels: " + std::to_string(demo.levels.count()));
+    for (int32_t number = 0; number < demo.levels.count(); ++number) answer(levelLine(number, demo.levels[number]));
+}
+
 void LiveEditor::saveCommand() {
     if (scriptPath.empty()) return answer("save: this run has no script file");
     if (!script.save(scriptPath)) {
@@ -129,6 +143,7 @@ void LiveEditor::helpCommand() {
     answer("  seek T   go to demo time T (seconds or m:ss), paused");
     answer("  pace R   demo seconds per second at play speed, now " + number(pace.rate()));
     answer("  keys     list the camera keys and their settings");
+    answer("  levels   list the demo's levels and their times");
     answer("  path smooth|linear     the path of the whole script");
     answer("  segment smooth|linear  the path of the segment played");
     answer("  fov F, roll R, look E|off  the key played: zoom, roll, entity to look at");
@@ -141,7 +156,7 @@ void LiveEditor::answer(const std::string& line) { consoleAnswers.push_back(line
 void LiveEditor::writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree) {
     while (!consoleAnswers.empty()) {
         MessageBuffer part(static_cast<int32_t>(consoleAnswers.front().size()) + 2);
-        PrintMessage(consoleAnswers.front()).write(part);
+        PrintMessage(consoleAnswers.front()).write(part, writing);
         if (part.length > writer.capacity - writer.cursor - keepFree) return;  // the rest in the next frame
         part.cursor = 0;
         part.copyTo(writer, -1);

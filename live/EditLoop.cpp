@@ -5,6 +5,7 @@
 #include "demo/Demo.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
+#include "script/FilmedLevels.h"
 #include "script/PathEvaluation.h"
 
 namespace {
@@ -33,9 +34,9 @@ void LiveEditor::editPass() {
 }
 
 void LiveEditor::followPlayedLevel() {
-    const int32_t level = levels.levelAt(demo.cursor);
-    if (level < 0 || level == clientLevel) return;
-    signOnLevel(level);
+    const int32_t level = demo.levels.levelOfBlock(demo.cursor);
+    if (level == clientLevel) return;
+    signOnLevel(demo.levels[level].firstBlock);
     clientLevel = level;
     pace.restart();
     lastHeard = Clock::now();
@@ -52,7 +53,10 @@ void LiveEditor::applyPass(const ClientInput& input, bool received) {
 }
 
 void LiveEditor::followPath() {
-    if (followScript) evaluation.evaluate(script, playbackTime, demo.cursor, camera.position, camera.angles);
+    if (!followScript) return;
+    FilmedLevels(demo.levels, script)
+        .evaluate(evaluation, demo.levels.levelOfBlock(demo.cursor), playbackTime, demo.cursor, camera.position,
+                  camera.angles);
 }
 
 void LiveEditor::applyMovement(const ClientInput& input) {

@@ -52,7 +52,6 @@ void LiveEditor::startEditing() {
     const bool playAlong = 2 * probe < demo.endTime();
     playbackSpeed = playAlong || scriptCreated ? PLAY_SPEED : 0;
     followScript = playAlong && !scriptCreated;
-    levels = DemoLevels(demo);
-    clientLevel = levels.levelAt(demo.cursor);
+    clientLevel = demo.levels.levelOfBlock(demo.cursor);
     lastHeard = Clock::now();
 }

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "live/DemoLevels.h"
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
 #include "live/PlaybackPace.h"
@@ -80,8 +79,7 @@ protected:
     float playbackTime = 0;
     int32_t playbackSpeed = 0;
     bool followScript = false;
-    DemoLevels levels;
-    int32_t clientLevel = -1;  // the server info block of the level the client is on
+    int32_t clientLevel = 0;  // the level the client is on
     // Lines for the client's console, each ending in a newline.
     std::deque<std::string> consoleAnswers;
 
@@ -111,9 +109,13 @@ private:
     void seekCommand(const std::vector<std::string>& arguments);
     void paceCommand(const std::vector<std::string>& arguments);
     void keysCommand();
+    void levelsCommand();
     void saveCommand();
     void helpCommand();
     void answer(const std::string& line);
+    // The map of the level being played, for the status line of a demo of
+    // several levels; empty for a demo of one.
+    std::string playedLevelName() const;
 
     // When the client was last heard from; a client silent for longer than
     // receiveTimeout has gone away without a disconnect.

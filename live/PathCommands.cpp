@@ -88,7 +88,7 @@ std::string LiveEditor::zoomCommand() const {
 void LiveEditor::unzoomClient() {
     if (!script.hasFov()) return;
     MessageBuffer message(COMMAND_ROOM);
-    StuffTextMessage(ZoomCommands::commandFor(KeySettings::FOV_DEFAULT)).write(message);
+    StuffTextMessage(ZoomCommands::commandFor(KeySettings::FOV_DEFAULT)).write(message, writing);
     message.cursor = 0;
     sendReliable(message);
 }

@@ -62,4 +62,7 @@ public:
     PathKind path = PathKind::LINEAR;
     // By key time; every entry names the time of a key and holds a setting.
     std::map<float, KeySettings> settings;
+
+private:
+    void extendTo(const CameraKey& key);
 };

@@ -5,11 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "demo/Demo.h"
 #include "demo/EntityTracks.h"
+#include "messages/EntityUpdateMessage.h"
 #include "support/ConnectClient.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
@@ -193,6 +195,63 @@ TEST(CinematicInTheRealClient, SmoothPathZoomAndLookAtThePlayer) {
     }
     // Zoomed in, the player fills more of the frame than at the first key.
     EXPECT_GT(screenshotDifference(dir + "/camera/shot-3.png", dir + "/camera/shot-5.png"), 0.3);
+}
+
+// The recorded player's pose in its first update on a level that places it.
+bool playerPoseOn(const Demo& demo, const DemoLevel& level, float position[3], float angles[3]) {
+    for (int32_t i = level.playStart; i < level.endBlock; ++i) {
+        for (const MessagePtr& message : demo.blocks[static_cast<size_t>(i)].parsedMessages(&demo.models)) {
+            const auto* update = dynamic_cast<const EntityUpdateMessage*>(message.get());
+            const uint32_t placed = EntityUpdateMessage::ENT_X | EntityUpdateMessage::ENT_Y | EntityUpdateMessage::ENT_Z;
+            if (!update || update->entity != PLAYER_ENTITY || (update->flags & placed) != placed) continue;
+            for (int axis = 0; axis < 3; ++axis) {
+                position[axis] = static_cast<float>(update->format.unitsFromCoord(update->origin[axis]));
+                angles[axis] = static_cast<float>(update->format.degreesFromAngle(update->angles[axis]));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// A demo of three levels (e1m1 in 666, e1m2 in 999, e1m3 in 15), converted
+// twice: with a created script, which films the first level only, so the
+// second is seen through the player's eyes as recorded; and with keys on
+// the second level, where the player stood, looking behind, which films it.
+TEST(LevelsInTheRealClient, TheSecondLevelFilmedOrThroughThePlayersEyes) {
+    const std::string missing = kitMissing();
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string dir = freshTempDir("second-level");
+    const std::string input = sharedDir() + "/demos-fitz/qsx_switch_666_999_15.dem";
+    Demo demo;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(demo.load(input));
+    }
+    ASSERT_EQ(demo.levels.count(), 3);
+    const DemoLevel& second = demo.levels[1];
+    float position[3], angles[3];
+    ASSERT_TRUE(playerPoseOn(demo, second, position, angles));
+    const float behind[3] = {0, angles[1] + 180, 0};
+    { std::ofstream(dir + "/second.pvk") << keyText(second.firstTime, position, behind) << keyText(second.lastTime, position, behind) << "\n"; }
+    ASSERT_EQ(convert(input, dir + "/created.pvk", dir + "/player.dem", dir).status, 0);
+    ASSERT_EQ(convert(input, dir + "/second.pvk", dir + "/camera.dem", dir).status, 0);
+
+    // 6 s after the client starts it plays the second level (e1m2) in each.
+    for (const char* name : {"player", "camera"}) {
+        const CommandResult played = playDemo(dir + "/" + name + ".dem", dir + "/" + name, "8 6", false);
+        ASSERT_EQ(played.status, 0) << name << ": " << joined(played.lines);
+        std::ifstream console(dir + "/" + name + "/client/qconsole.log");
+        const std::string log((std::istreambuf_iterator<char>(console)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find("Castle of the Damned"), std::string::npos) << name << " never reached the second level";
+    }
+    const CommandResult recorded = playDemo(input, dir + "/recorded", "8 6", false);
+    ASSERT_EQ(recorded.status, 0) << joined(recorded.lines);
+    const std::string shot = "/shot-6.png";
+    const double playerToRecorded = screenshotDifference(dir + "/player" + shot, dir + "/recorded" + shot);
+    const double cameraToRecorded = screenshotDifference(dir + "/camera" + shot, dir + "/recorded" + shot);
+    EXPECT_GT(cameraToRecorded, 0.3) << "the filmed level shows the player's view";
+    EXPECT_LT(playerToRecorded, cameraToRecorded) << "the level without keys is not seen as recorded";
 }
 
 }  // namespace

@@ -182,20 +182,23 @@ sleep 2
 keyup w
 )";
 
-// Plays from e1m1 (1.3 to 4.3 s) into e1m2 (1.3 to 5.3 s), plays back into
-// e1m1 (with time for a loaded machine to load the map again), seeks to a
-// time only e1m2 has and then back into e1m1, and saves, all from the
-// console; the camera stays put, so the two maps show around it.
+// Plays from e1m1 (1.3 to 4.3 s) into e1m2 (5.3 to 9.3 s on the timeline),
+// plays back into e1m1 (with time for a loaded machine to load the map
+// again), seeks into e1m2 and then back into e1m1, and saves, all from the
+// console; the camera stays put, so the two maps show around it. Playback
+// first goes back to the start, however far editing has played meanwhile.
 const char* const LEVEL_INPUT = R"(sleep 2
+console cmd seek 1.5
+sleep 1
 console impulse 205
 sleep 1
 shot first-level
-sleep 4
+sleep 5
 shot second-level
 console impulse 201
 sleep 6
 shot played-back
-console cmd seek 5
+console cmd seek 7
 sleep 2
 shot seeked-on
 console cmd seek 2
@@ -233,8 +236,8 @@ TEST_P(LevelsWithTheRealClient, ConsoleCommandsAndLevelChangesLive) {
     ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(session.serverLog);
     const std::string first = "the Slipgate Complex", second = "Castle of the Damned", in = "CL_SignonReply: 4";
     EXPECT_TRUE(containsInOrder(session.clientLog,
-                                {first, in, second, in, "impulse 201", first, in, "cmd seek 5", second, in,
-                                 "seek: at 5, paused", "cmd seek 2", first, in, "seek: at 2, paused",
+                                {first, in, second, in, "impulse 201", first, in, "cmd seek 7", second, in,
+                                 "seek: at 7, paused", "cmd seek 2", first, in, "seek: at 2, paused",
                                  "save: script saved to keys.pvk"}))
         << joined(session.clientLog);
     EXPECT_TRUE(containsInOrder(session.serverLog, {"Client connected, start editing", "got disconnect from a client",

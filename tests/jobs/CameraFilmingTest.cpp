@@ -58,7 +58,7 @@ CameraScript scriptOf(const std::string& text) {
 std::vector<std::pair<size_t, std::string>> stuffedCommands(const Demo& output) {
     std::vector<std::pair<size_t, std::string>> commands;
     for (size_t i = 0; i < output.blocks.size(); ++i) {
-        for (const MessagePtr& message : output.blocks[i].parsedMessages()) {
+        for (const MessagePtr& message : output.blocks[i].parsedMessages(&output.models)) {
             if (const auto* stuffed = dynamic_cast<const StuffTextMessage*>(message.get())) {
                 commands.emplace_back(i, stuffed->text);
             }
@@ -110,11 +110,11 @@ TEST(CameraFilming, WithoutAReleaseTheLastBlockPutsTheClientsOwnBack) {
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands.back(), (std::pair<size_t, std::string>{input.blocks.size() - 1, "fov 90\n"}));
     // The last block is filmed too: its camera update comes before the command.
-    const std::vector<MessagePtr> last = output.blocks.back().parsedMessages();
+    const std::vector<MessagePtr> last = output.blocks.back().parsedMessages(&output.models);
     ASSERT_GE(last.size(), 2u);
     const auto* camera = dynamic_cast<const EntityUpdateMessage*>(last[last.size() - 2].get());
     ASSERT_NE(camera, nullptr);
-    EXPECT_EQ(camera->entity, MessageWriteState::global().cameraEntity);
+    EXPECT_EQ(camera->entity, input.cameraEntity);
 }
 
 TEST(CameraFilming, AScriptWithoutAFieldOfViewStuffsNothing) {
@@ -132,7 +132,7 @@ std::vector<std::array<double, 4>> playerOrigins(const Demo& demo) {
     std::array<double, 3> baseline = {0, 0, 0};
     std::array<double, 4> now = {0, 0, 0, 0};
     for (const DemoBlock& block : demo.blocks) {
-        for (const MessagePtr& message : block.parsedMessages()) {
+        for (const MessagePtr& message : block.parsedMessages(&demo.models)) {
             if (const auto* base = dynamic_cast<const BaselineMessage*>(message.get()); base && base->entity == 1) {
                 for (int i = 0; i < 3; ++i) now[i] = baseline[i] = base->state.format.unitsFromCoord(base->state.origin[i]);
                 now[3] = 1;
@@ -183,14 +183,14 @@ TEST_P(LookAtOnRealDemos, EveryBlockBetweenTwoLookingKeysPointsAtThePlayer) {
     const CameraScript script = scriptOf(text);
     const Demo output = writtenOutput(input, script);
     const auto origins = playerOrigins(input);
-    const int camera = MessageWriteState::global().cameraEntity;
+    const int camera = input.cameraEntity;
     const float from = script.segments.front().start.time;
     const float to = script.segments.back().end.time;
     int checked = 0;
     for (size_t i = 3; i < output.blocks.size(); ++i) {
         const DemoBlock& block = output.blocks[i];
         if (block.time < from || block.time > to || block.intermission || !origins[i][3]) continue;
-        const std::vector<MessagePtr> messages = block.parsedMessages();
+        const std::vector<MessagePtr> messages = block.parsedMessages(&output.models);
         const auto* update = dynamic_cast<const EntityUpdateMessage*>(messages.back().get());
         ASSERT_TRUE(update && update->entity == camera) << GetParam().file << " block " << i;
         double position[3], angles[3];

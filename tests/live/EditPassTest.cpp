@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -9,6 +11,8 @@
 
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
+#include "support/CoutCapture.h"
+#include "support/Paths.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -109,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImpulseCase{"NoneKeepsPlaying", 0, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
         ImpulseCase{"ToggleFollow", 100, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, true, 3},
         ImpulseCase{"PreviousKeyPausesOnIt", 101, 10, blockTime(10), sampleBlock(5), seconds(2.05f), 0, true, 3},
-        // Seeking starts at block 4: a key inside block 3 leaves the cursor
-        // where it is, and playback then holds the time inside its block.
-        ImpulseCase{"PreviousKeyOutsideTheSeekRange", 101, 5, seconds(2.05f), sampleBlock(5), blockTime(5), 0, true, 3},
+        // Seeking starts at the start bound: a key inside its block lands
+        // there, at the key's own time.
+        ImpulseCase{"PreviousKeyInTheStartBlock", 101, 5, seconds(2.05f), sampleBlock(0), seconds(1.55f), 0, true, 3},
         // A time before the block's own starts the pace at the block.
         ImpulseCase{"PreviousKeyRefusedBelowOneSecond", 101, 0, seconds(0.9f), sampleBlock(1), seconds(1.61f), 2, false, 3},
         ImpulseCase{"PreviousKeyAtOneSecondPauses", 101, 0, seconds(1.0f), sampleBlock(0), blockTime(0), 0, true, 3},
@@ -122,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImpulseCase{"DeleteTheFirstKeyRefused", 103, 0, seconds(1.55f), sampleBlock(1), seconds(1.66f), 2, true, 3},
         ImpulseCase{"FastBackwards", 200, 10, blockTime(10), sampleBlock(5), seconds(2.06f), -3, false, 3},
         ImpulseCase{"Backwards", 201, 10, blockTime(10), sampleBlock(8), seconds(2.39f), -2, false, 3},
-        // One block back the time still lies inside the block's interval.
-        ImpulseCase{"StepBack", 202, 10, blockTime(10), sampleBlock(9), blockTime(10), 0, false, 3},
+        // One block back the time is the block's own: the next block's time
+        // is the next block's moment.
+        ImpulseCase{"StepBack", 202, 10, blockTime(10), sampleBlock(9), blockTime(9), 0, false, 3},
         ImpulseCase{"Pause", 203, 10, blockTime(10), sampleBlock(10), blockTime(10), 0, false, 3},
         ImpulseCase{"StepForward", 204, 10, blockTime(10), sampleBlock(11), blockTime(11), 0, false, 3},
         ImpulseCase{"Play", 205, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
@@ -262,5 +267,78 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"MadeForThisRunAndFollowable", {keyAt(1.5f, 0), keyAt(2.6f, 0), keyAt(5.4f, 0)}, 2,
                                 false, true}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// Key jumps and seeks on real demos land on the block that shows the key's
+// moment and keep the key's own time: at the first key, which is the start
+// bound's time; at a key on a block that follows untimed blocks; and at a key
+// on a later level. The camera is then on the key.
+struct JumpCase {
+    const char* name;
+    const char* demo;
+    int32_t level;      // where the key lies
+    int32_t fromBlock;  // where playback stands: the key's block plus this
+    uint8_t impulse;    // 0: a seek to the key's time
+};
+
+// The first block of the level, from its play start on, that follows an
+// untimed block: one whose interval an untimed block would cut short.
+int32_t blockAfterUntimed(const Demo& demo, const DemoLevel& level) {
+    for (int32_t i = level.playStart + 1; i < level.playEnd; ++i) {
+        if (demo.blocks[static_cast<size_t>(i) - 1].time == 0 && demo.blocks[static_cast<size_t>(i)].time != 0) return i;
+    }
+    return level.playStart;
+}
+
+class KeyJumpTest : public ::testing::TestWithParam<JumpCase> {};
+
+TEST_P(KeyJumpTest, LandsOnTheKeysBlockAtTheKeysTime) {
+    const JumpCase& c = GetParam();
+    const std::string path = sharedDir() + "/" + c.demo;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
+    resetProcessState();
+    Demo demo;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(demo.load(path));
+    }
+    CameraScript script;
+    script.createFromDemo(demo);
+    const DemoLevel& level = demo.levels[c.level];
+    const int32_t keyBlock = c.level == 0 && c.fromBlock > 0 ? level.playStart : blockAfterUntimed(demo, level);
+    const float keyTime = demo.blocks[static_cast<size_t>(keyBlock)].time;
+    const float position[3] = {10, 20, 30}, angles[3] = {5, 90, 0};
+    script.addKey(keyTime, position, angles);
+    ManualClock clock;
+    TestEditor editor(demo, script, clock.reader());
+
+    // Playback a little before or after the key on a block that shows a
+    // moment, paused, following the path.
+    demo.cursor = keyBlock + c.fromBlock;
+    while (demo.blocks[static_cast<size_t>(demo.cursor)].time == 0) --demo.cursor;
+    editor.playbackTime = demo.blocks[static_cast<size_t>(demo.cursor)].time;
+    editor.playbackSpeed = 0;
+    editor.followScript = true;
+    if (c.impulse != 0) {
+        editor.applyPass(impulseOnly(c.impulse), true);
+    } else {
+        char line[64];
+        std::snprintf(line, sizeof line, "seek %.9g", keyTime);
+        editor.runConsoleCommand(line);
+        editor.applyPass(ClientInput(), false);
+    }
+    EXPECT_EQ(demo.cursor, keyBlock) << c.name;
+    EXPECT_EQ(editor.playbackTime, keyTime) << c.name;
+    EXPECT_TRUE(script.hasKeyAt(editor.playbackTime)) << c.name;
+    EXPECT_EQ(editor.camera.position[0], 10) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealDemos, KeyJumpTest,
+    ::testing::Values(JumpCase{"FirstKeyFromTheNextBlock", "demos/sw106_demo1.dem", 0, 1, 101},
+                      JumpCase{"FirstKeyBySeeking", "demos/sw106_demo1.dem", 0, 5, 0},
+                      JumpCase{"KeyAfterAnUntimedBlock", "demos/sw106_demo1.dem", 0, -1, 102},
+                      JumpCase{"LaterLevelsKeyByJumping", "demos-fitz/qsx_switch_666_999_15.dem", 2, -20, 102},
+                      JumpCase{"LaterLevelsKeyBySeeking", "demos-fitz/qsx_switch_666_999_15.dem", 1, 30, 0}),
+    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

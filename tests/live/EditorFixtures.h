@@ -8,6 +8,7 @@
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
 #include "script/PathEvaluation.h"
+#include "support/ScriptKeys.h"
 
 // The path evaluation a test editor's run owns, made before the editor.
 struct OwnEvaluation {
@@ -59,7 +60,4 @@ void loadSampleDemo(Demo& demo, int blockCount = 40);
 // The index of the sample demo's block at 1.5 s + step × 0.1 s.
 constexpr int32_t sampleBlock(int step) { return 3 + step; }
 
-// A key at time t at position (x, 0, 0) with all angles 0.
-CameraKey keyAt(float t, float x);
-// A script whose segments join the given keys in order.
-CameraScript scriptThrough(const std::vector<CameraKey>& keys);
+

@@ -4,7 +4,6 @@
 
 #include "EditorFixtures.h"
 #include "jobs/OutputGeneration.h"
-#include "messages/MessageWriteState.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
@@ -42,8 +41,7 @@ TEST(RunEvaluation, TheOutputGoesOnFromTheRollLiveEditingLeft) {
     const float carriedRoll = angles[2];
     EXPECT_EQ(firstFilmedRoll(demo, script, editor.evaluation), carriedRoll);
 
-    // A second output in the process starts from unreleased write flags.
-    MessageWriteState::global().cameraReleased = false;
+    // A second output in the process starts from a fresh evaluation.
     PathEvaluation fresh(demo);
     CameraPathState freshState;
     script.evaluate(demo.blocks[static_cast<size_t>(sampleBlock(0))].time, position, angles, freshState);
