@@ -8,6 +8,7 @@
 #include "jobs/OutputGeneration.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
 
 namespace {
 
@@ -49,14 +50,24 @@ bool asksForHelp(const std::string& word) {
     return std::find(words.begin(), words.end(), word) != words.end();
 }
 
-void loadOrCreateScript(CameraScript& script, const std::string& path, const Demo& demo) {
+// False when the file is there but cannot be read whole: the run stops
+// before anything is written, so the file stays as the user left it.
+bool loadOrCreateScript(CameraScript& script, const std::string& path, const Demo& demo, bool& created) {
     printLine("Loading script...");
-    if (script.load(path)) {
+    const ScriptLoad loaded = script.load(path);
+    created = false;
+    if (loaded) {
         printLine("Script loaded");
-        return;
+        return true;
+    }
+    if (loaded.refused()) {
+        printLine(loaded.error);
+        return false;
     }
     printLine("Couldn't load " + path + ", creating a new script");
     script.createFromDemo(demo);
+    created = true;
+    return true;
 }
 
 void saveScript(const CameraScript& script, const std::string& path) {
@@ -69,9 +80,11 @@ void saveScript(const CameraScript& script, const std::string& path) {
 }
 
 // Live editing with a client; false when no client could be accepted.
-bool editLive(Demo& demo, CameraScript& script, const std::string& scriptPath) {
+bool editLive(Demo& demo, CameraScript& script, PathEvaluation& evaluation, const std::string& scriptPath,
+              bool created) {
     printLine("Awaiting client");
-    LiveEditor editor(demo, script, scriptPath);
+    LiveEditor editor(demo, script, evaluation, scriptPath);
+    if (created) editor.editCreatedScript();
     if (!editor.accept()) {
         printLine("Failed to accept client connection");
         return false;
@@ -84,9 +97,10 @@ bool editLive(Demo& demo, CameraScript& script, const std::string& scriptPath) {
 }
 
 // The output is generated as it is written, block by block.
-int writeOutput(const Demo& demo, CameraScript& script, const std::string& outputPath) {
+int writeOutput(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation,
+                const std::string& outputPath) {
     printLine("Generated output");
-    if (!writeOutputDemo(demo, script, outputPath)) {
+    if (!writeOutputDemo(demo, script, evaluation, outputPath)) {
         printLine("Failed to write " + outputPath);
         return 1;
     }
@@ -116,11 +130,14 @@ int runDriver(const CommandLine& line) {
     printLine("Demo loaded");
 
     CameraScript script;
-    loadOrCreateScript(script, scriptPath, demo);
+    bool created = false;
+    if (!loadOrCreateScript(script, scriptPath, demo, created)) return 1;
 
+    // One evaluation for the run: the output goes on from where editing left the path.
+    PathEvaluation evaluation(demo);
     const bool editing = !(words.size() >= 4 && words[3] == "noedit");
-    if (editing && !editLive(demo, script, scriptPath)) return 1;
+    if (editing && !editLive(demo, script, evaluation, scriptPath, created)) return 1;
 
     if (words.size() < 3) return 0;
-    return writeOutput(demo, script, words[2]);
+    return writeOutput(demo, script, evaluation, words[2]);
 }

@@ -59,6 +59,11 @@ std::FILE* openFile(const std::string& path, const char* mode) {
     return ::_wfopen(widePath(path).c_str(), widePath(mode).c_str());
 }
 
+bool isFolder(const std::string& path) {
+    struct _stat64 status;
+    return ::_wstat64(widePath(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR;
+}
+
 uint64_t regularFileSize(std::FILE* file) {
     struct _stat64 status;
     const bool regular = ::_fstat64(::_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
@@ -122,6 +127,11 @@ mode_t modeFor(const std::string& target) {
 }  // namespace
 
 std::FILE* openFile(const std::string& path, const char* mode) { return std::fopen(path.c_str(), mode); }
+
+bool isFolder(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
 
 uint64_t regularFileSize(std::FILE* file) {
     struct stat status;

@@ -13,6 +13,7 @@
 #include "jobs/OutputGeneration.h"
 #include "messages/MessageWriteState.h"
 #include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
 #include "support/CoutCapture.h"
 #include "support/ProcessState.h"
 
@@ -31,14 +32,13 @@ void demoJob(benchmark::State& state, const std::string& path, bool convert) {
         Demo demo;
         demo.load(path);
         if (!convert) {
-            // Saved as an output is: with the recorded times.
-            MessageWriteState::global().writeRecordedTime = true;
-            demo.save(out);
+            demo.save(out);  // with the recorded times, as an output
             continue;
         }
         CameraScript script;
         script.createFromDemo(demo);
-        writeOutputDemo(demo, script, out);
+        PathEvaluation evaluation(demo);
+        writeOutputDemo(demo, script, evaluation, out);
     }
     reportMemory(state, fs::file_size(path));
 }

@@ -20,6 +20,7 @@
 #include "base/TextError.h"
 #include "jobs/OutputGeneration.h"
 #include "live/LiveEditor.h"
+#include "script/PathEvaluation.h"
 #include "net/ClientDatagram.h"
 #include "script/CameraScript.h"
 #include "support/ClientWire.h"
@@ -79,7 +80,8 @@ int32_t largestBlock(const Demo& demo) {
 void composeAndDecode(benchmark::State& state, Demo& demo, int32_t block) {
     CameraScript script;
     script.createFromDemo(demo);
-    BenchEditor editor(demo, script);
+    PathEvaluation evaluation(demo);
+    BenchEditor editor(demo, script, evaluation);
     demo.cursor = block;
     const Bytes move = clientWire::datagram(0x0010, 1, MOVE);
     for (auto _ : state) {
@@ -125,11 +127,14 @@ CameraScript createdScript(const Demo& demo) {
 // clock the benchmark moves by hand.
 struct HandClockedSession {
     explicit HandClockedSession(Demo& demo)
-        : script(createdScript(demo)), editor(demo, script, "", [this] { return wallSeconds; }) {
+        : script(createdScript(demo)),
+          evaluation(demo),
+          editor(demo, script, evaluation, "", [this] { return wallSeconds; }) {
         demo.cursor = demo.startIndex = 3;
         editor.startEditing();
     }
     CameraScript script;
+    PathEvaluation evaluation;
     double wallSeconds = 0;
     BenchEditor editor;
 };
@@ -175,7 +180,7 @@ void BM_LiveEditingSessionSynthetic(benchmark::State& state) {
             session.editor.composeLiveFrame(writer);
             session.wallSeconds += 1.0 / 20;
         }
-        writeOutputDemo(demo, session.script, out);
+        writeOutputDemo(demo, session.script, session.evaluation, out);
     }
     reportMemory(state, std::filesystem::file_size(path));
 }
@@ -204,7 +209,8 @@ void BM_LiveRoundTripOverLoopback(benchmark::State& state) {
     UdpPeer client("127.0.0.1");
     CameraScript script;
     script.createFromDemo(demo);
-    BenchEditor editor(demo, script);
+    PathEvaluation evaluation(demo);
+    BenchEditor editor(demo, script, evaluation);
     if (!editor.linkOnLoopback(client.port())) return state.SkipWithError("cannot open a loopback socket");
     demo.cursor = demo.startIndex = 3;
     const pid_t server = ::fork();

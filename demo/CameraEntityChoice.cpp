@@ -62,6 +62,7 @@ int EntityCensus::cameraEntity() const {
 
 int chooseCameraEntity(const BlockList& blocks) {
     EntityCensus census;
-    for (const DemoBlock& block : blocks) block.visitMessages(census);
+    // Entity numbers do not depend on the models, which are not looked up.
+    for (const DemoBlock& block : blocks) block.visitMessages(census, nullptr);
     return census.cameraEntity();
 }

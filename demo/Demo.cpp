@@ -9,7 +9,6 @@
 #include "base/TextError.h"
 #include "messages/BlockRefusal.h"
 #include "demo/CameraEntityChoice.h"
-#include "messages/MessageWriteState.h"
 
 namespace {
 
@@ -32,6 +31,7 @@ bool Demo::load(const std::string& path) {
 
 bool Demo::load(BinaryFile file) {
     blocks.clear();
+    models = ModelRegistry();
     source = std::move(file);
     startIndex = SIGNON_BLOCKS;
     bool refusedLevel = false;
@@ -42,8 +42,9 @@ bool Demo::load(BinaryFile file) {
         printLine("Failed to read block size");
     }
     printLine("Loaded total of " + std::to_string(blocks.size()) + " blocks.");
+    levels = DemoLevels::placeOnTimeline(blocks, models);
     placeBounds();
-    MessageWriteState::global().cameraEntity = census.cameraEntity();
+    cameraEntity = census.cameraEntity();
     return blocks.size() > 3 && !refusedLevel;
 }
 
@@ -53,6 +54,8 @@ bool Demo::load(BinaryFile file) {
 // without a single readable level is no demo to convert.
 bool Demo::readBlocks(BinaryFile& file, EntityCensus& census) {
     ParseState state;
+    state.merging = &models;
+    state.models = &models;
     const bool readable = readUntilFailure(file, state, census);
     playerStart = state.playerStart;
     return readable;
@@ -76,12 +79,24 @@ bool Demo::readUntilFailure(BinaryFile& file, ParseState& state, EntityCensus& c
     return true;
 }
 
+MessageWriteState Demo::liveWriting() const {
+    MessageWriteState writing;
+    writing.models = &models;
+    writing.cameraEntity = cameraEntity;
+    writing.signOnView = cameraEntity;
+    writing.recordedView = cameraEntity;
+    return writing;
+}
+
+// A saved copy keeps the recorded times.
 bool Demo::save(const std::string& path) const {
     DemoWriter file(path);
     if (!file.isOpen()) return false;
+    MessageWriteState writing = liveWriting();
+    writing.writeRecordedTime = true;
     MessageBuffer bytes(0);  // reused for every block
     for (const DemoBlock& block : blocks) {
-        block.encodeReplacing(bytes);
+        block.encodeReplacing(bytes, writing);
         if (!file.writeBlock(bytes, block.viewAngles)) return false;
     }
     return file.commit();

@@ -60,11 +60,12 @@ private:
 
 class Encoder : public MessageVisitor {
 public:
-    explicit Encoder(MessageBuffer& out) : out(out) {}
-    void visit(const ServerMessage& message) override { message.write(out); }
+    Encoder(MessageBuffer& out, const MessageWriteState& output) : out(out), output(output) {}
+    void visit(const ServerMessage& message) override { message.write(out, output); }
 
 private:
     MessageBuffer& out;
+    const MessageWriteState& output;
 };
 
 class Collector : public MessageVisitor {
@@ -140,7 +141,8 @@ void DemoBlock::copyBytes(const uint8_t* bytes, int32_t count, const float angle
 void DemoBlock::parse(ParseState& state, MessageVisitor* observer) {
     startFormat = state.format;
     startLevel = state.level;
-    firstOwnLevel = ModelRegistry::global().levelCount();
+    // Without a list to merge into, levels are counted by the parse state alone.
+    firstOwnLevel = state.merging ? state.merging->levelCount() : state.replayedLevel;
     MessageReader reader(this->reader(), state);
     FirstReading reading(*this, reader, observer);
     while (!reader.atEnd()) parseMessage(reader, reading);
@@ -149,8 +151,9 @@ void DemoBlock::parse(ParseState& state, MessageVisitor* observer) {
     protocol = state.format;
 }
 
-ParseState DemoBlock::replayState() const {
+ParseState DemoBlock::replayState(const ModelRegistry* models) const {
     ParseState state;
+    state.models = models;
     state.format = startFormat;
     state.level = startLevel;
     state.replaying = true;
@@ -158,15 +161,15 @@ ParseState DemoBlock::replayState() const {
     return state;
 }
 
-void DemoBlock::visitMessages(MessageVisitor& visitor) const {
-    ParseState state = replayState();
+void DemoBlock::visitMessages(MessageVisitor& visitor, const ModelRegistry* models) const {
+    ParseState state = replayState(models);
     MessageReader reader(this->reader(), state);
     while (!reader.atEnd()) parseMessage(reader, visitor);
 }
 
-std::vector<MessagePtr> DemoBlock::parsedMessages() const {
+std::vector<MessagePtr> DemoBlock::parsedMessages(const ModelRegistry* models) const {
     Collector collector;
-    visitMessages(collector);
+    visitMessages(collector, models);
     return std::move(collector.messages);
 }
 
@@ -181,23 +184,23 @@ void DemoBlock::noteRewrite(int32_t start, int32_t end) {
     ++rewriteCount;
 }
 
-void DemoBlock::encodeInto(MessageBuffer& out, const ServerMessage* extra) const {
+void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra) const {
     // Times are the one kept message whose bytes depend on how the block is
     // written: recorded in an output, the live clock for a client.
-    if (MessageWriteState::global().writeRecordedTime && rewriteCount != REWRITE_WHOLE) {
-        copyRecordedBytes(out);
+    if (output.writeRecordedTime && rewriteCount != REWRITE_WHOLE) {
+        copyRecordedBytes(out, output);
     } else {
-        Encoder encoder(out);
-        visitMessages(encoder);
+        Encoder encoder(out, output);
+        visitMessages(encoder, output.models);
     }
-    if (extra) extra->write(out);
+    if (extra) extra->write(out, output);
 }
 
-void DemoBlock::copyRecordedBytes(MessageBuffer& out) const {
+void DemoBlock::copyRecordedBytes(MessageBuffer& out, const MessageWriteState& output) const {
     int32_t from = 0;
     for (uint8_t k = 0; k < rewriteCount; ++k) {
         out.writeBytes(data + from, rewriteStart[k] - from);
-        rewriteAt(rewriteStart[k], out);
+        rewriteAt(rewriteStart[k], out, output);
         from = std::min<int32_t>(rewriteEnd[k], size);
     }
     out.writeBytes(data + from, size - from);
@@ -205,24 +208,24 @@ void DemoBlock::copyRecordedBytes(MessageBuffer& out) const {
 
 // The message at start, read again in the protocol and level the whole
 // block is in (a block that changes them is always read again whole).
-void DemoBlock::rewriteAt(int32_t start, MessageBuffer& out) const {
-    ParseState state = replayState();
+void DemoBlock::rewriteAt(int32_t start, MessageBuffer& out, const MessageWriteState& output) const {
+    ParseState state = replayState(output.models);
     MessageReader reader(ByteCursor(data, size, start), state);
-    Encoder encoder(out);
+    Encoder encoder(out, output);
     parseMessage(reader, encoder);
 }
 
-MessageBuffer DemoBlock::encoded(const ServerMessage* extra) const {
+MessageBuffer DemoBlock::encoded(const MessageWriteState& output, const ServerMessage* extra) const {
     MessageBuffer out(size + GROWTH_BYTES);
-    encodeReplacing(out, extra);
+    encodeReplacing(out, output, extra);
     return out;
 }
 
-void DemoBlock::encodeReplacing(MessageBuffer& out, const ServerMessage* extra) const {
+void DemoBlock::encodeReplacing(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra) const {
     out.clear();
     out.reserve(size + GROWTH_BYTES);
     for (;;) {
-        encodeInto(out, extra);
+        encodeInto(out, output, extra);
         if (!out.overflowed()) break;
         const int32_t larger = out.capacity * 2;
         out.clear();

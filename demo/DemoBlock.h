@@ -12,6 +12,8 @@
 
 class BinaryFile;
 class MessageVisitor;
+class ModelRegistry;
+struct MessageWriteState;
 
 // One block of a demo: its message bytes as recorded, the player's view
 // angles, and what reading its messages told: the block's time, whether it
@@ -44,21 +46,24 @@ public:
     int32_t length() const { return size; }
     ByteCursor reader() const { return ByteCursor(data, size); }
 
-    // Reads the messages again, in byte order, and hands each to the visitor.
-    void visitMessages(MessageVisitor& visitor) const;
+    // Reads the messages again, in byte order, with the model list of the
+    // demo the block was read into, and hands each to the visitor.
+    void visitMessages(MessageVisitor& visitor, const ModelRegistry* models) const;
     // The messages as objects of their own, for a close look at them.
-    std::vector<MessagePtr> parsedMessages() const;
-    // Writes the messages, and then the extra message if one is given, at the
-    // buffer's cursor; its overflow mark tells whether they fitted. For an
-    // output demo (recorded times written) the recorded bytes of the messages
-    // that keep them are copied, and only the others are read again.
-    void encodeInto(MessageBuffer& out, const ServerMessage* extra = nullptr) const;
+    std::vector<MessagePtr> parsedMessages(const ModelRegistry* models) const;
+    // Writes the messages as the output wants them, and then the extra
+    // message if one is given, at the buffer's cursor; its overflow mark
+    // tells whether they fitted. For an output demo (recorded times written)
+    // the recorded bytes of the messages that keep them are copied, and only
+    // the others are read again.
+    void encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra = nullptr) const;
     // The messages (and the extra one) written into a buffer of their own,
     // as large as they need, its cursor at 0.
-    MessageBuffer encoded(const ServerMessage* extra = nullptr) const;
+    MessageBuffer encoded(const MessageWriteState& output, const ServerMessage* extra = nullptr) const;
     // The same into a buffer that is reused from block to block: its bytes
     // are replaced, and it grows when they do not fit.
-    void encodeReplacing(MessageBuffer& out, const ServerMessage* extra = nullptr) const;
+    void encodeReplacing(MessageBuffer& out, const MessageWriteState& output,
+                         const ServerMessage* extra = nullptr) const;
 
     float viewAngles[3] = {0, 0, 0};
     float time = 0;
@@ -84,9 +89,9 @@ public:
 private:
     void copyBytes(const uint8_t* bytes, int32_t count, const float angles[3]);
     void parse(ParseState& state, MessageVisitor* observer);
-    ParseState replayState() const;
-    void copyRecordedBytes(MessageBuffer& out) const;
-    void rewriteAt(int32_t start, MessageBuffer& out) const;
+    ParseState replayState(const ModelRegistry* models) const;
+    void copyRecordedBytes(MessageBuffer& out, const MessageWriteState& output) const;
+    void rewriteAt(int32_t start, MessageBuffer& out, const MessageWriteState& output) const;
 
     // Ordered so that a block, of which a demo holds millions, packs tight.
     const uint8_t* data = nullptr;

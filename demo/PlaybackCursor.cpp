@@ -7,30 +7,16 @@
 
 namespace {
 constexpr int32_t MIN_PLAYABLE_LENGTH = 5;  // the first block this long starts playback
-constexpr int32_t SEEK_FIRST_BLOCK = 4;
 }  // namespace
 
-// Bounds after loading. The end is the block before the last intermission.
-// A demo without one ends at its last timed block before the final block
-// (usually a lone disconnect), so that playback and a created script span the
-// whole game. Both bounds and the cursor always name a block of the demo.
+// Bounds after loading. The end is the last level's last playable block:
+// the block before its last intermission, or without one its last timed
+// block before the final block (usually a lone disconnect), so that
+// playback spans every level. Both bounds and the cursor always name a
+// block of the demo.
 void Demo::placeBounds() {
     const int32_t count = static_cast<int32_t>(blocks.size());
-    const int32_t last = count - 1;
-    endIndex = -2;  // no intermission seen
-    for (int32_t i = 0; i < count; ++i) {
-        if (blocks[static_cast<size_t>(i)].intermission) endIndex = i - 1;
-    }
-    if (endIndex == -2) {
-        endIndex = std::max(last - 1, 0);
-        for (int32_t i = last - 1; i >= 0; --i) {
-            if (blocks[static_cast<size_t>(i)].time != 0) {
-                endIndex = i;
-                break;
-            }
-        }
-    }
-    endIndex = std::clamp(endIndex, 0, std::max(last, 0));
+    endIndex = std::clamp(levels[levels.count() - 1].playEnd, 0, std::max(count - 1, 0));
 
     cursor = 0;
     for (int32_t i = 0; i < count; ++i) {
@@ -57,6 +43,11 @@ static float timeOfBlock(const BlockList& blocks, int32_t index) {
 float Demo::startTime() const { return timeOfBlock(blocks, startIndex); }
 
 float Demo::endTime() const { return timeOfBlock(blocks, endIndex); }
+
+// The last level ends at the end bound.
+float Demo::levelEndTime(int32_t level) const {
+    return level < levels.count() - 1 ? timeOfBlock(blocks, levels[level].playEnd) : endTime();
+}
 
 void Demo::stepForward(int32_t& speed, bool skipRepeats) {
     const int32_t last = static_cast<int32_t>(blocks.size()) - 1;
@@ -107,28 +98,42 @@ void Demo::advance(int32_t& speed, float& time, bool skipRepeats) {
     keepInsideCurrentBlock(time);
 }
 
+int32_t Demo::nextMomentAfter(int32_t index) const {
+    const int32_t bound = std::min(endIndex, static_cast<int32_t>(blocks.size()) - 1);
+    for (int32_t next = index + 1; next <= bound; ++next) {
+        if (showsNewMoment(blocks[static_cast<size_t>(next)], 0)) return next;
+    }
+    return -1;
+}
+
+// The interval of a block reaches up to the next block that shows a moment,
+// whose own time belongs to that block, so that blocks without a time in
+// between do not cut it short; the last moment's interval is its time.
 void Demo::keepInsideCurrentBlock(float& time) const {
     if (blocks.empty()) return;
     const float current = blocks[static_cast<size_t>(cursor)].time;
     // A corrupt time message gives no time to take.
     if (!std::isfinite(current)) return;
-    const float next = timeOfBlock(blocks, cursor + 1);
-    if (!(time >= current && time <= next)) time = current;
+    const int32_t next = nextMomentAfter(cursor);
+    const bool inside = next >= 0 ? time >= current && time < blocks[static_cast<size_t>(next)].time : time == current;
+    if (!inside) time = current;
 }
 
 bool Demo::seek(float time) {
-    const int32_t count = static_cast<int32_t>(blocks.size());
-    for (int32_t i = SEEK_FIRST_BLOCK; i < count - 1; ++i) {
-        if (blocks[static_cast<size_t>(i)].time <= time && time <= blocks[static_cast<size_t>(i) + 1].time) {
-            cursor = i;
-            if (!showsNewMoment(currentBlock(), 0)) {
-                int32_t speed = 0;
-                stepForward(speed, true);
-            }
-            return true;
-        }
+    if (!std::isfinite(time)) return false;
+    const int32_t last = std::min(endIndex, static_cast<int32_t>(blocks.size()) - 1);
+    int32_t found = -1;
+    for (int32_t i = std::max(startIndex, 0); i <= last; ++i) {
+        const DemoBlock& block = blocks[static_cast<size_t>(i)];
+        if (!showsNewMoment(block, 0)) continue;
+        if (block.time > time) break;
+        found = i;
     }
-    return false;
+    if (found < 0) return false;
+    // Past the last moment no interval holds the time.
+    if (nextMomentAfter(found) < 0 && time > blocks[static_cast<size_t>(found)].time) return false;
+    cursor = found;
+    return true;
 }
 
 bool Demo::steppedForward(int32_t& speed) {

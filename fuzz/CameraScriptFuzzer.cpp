@@ -1,6 +1,7 @@
-// Any text as a camera script: reading must end, and the path it makes, and
-// the same path after the edits live editing makes, must give a finite camera
-// at every time asked.
+// Any text as a camera script: reading must end, either with all of it read
+// or refused with the line at fault, and the path it makes, and the same path
+// after the edits live editing makes, must give a finite camera and a field
+// of view within bounds at every time asked.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -45,8 +46,12 @@ bool allFinite(const float values[3]) {
 void evaluateAt(const CameraScript& script, const std::vector<float>& times) {
     float position[3] = {0, 0, 0};
     float angles[3] = {0, 0, 0};
+    CameraPathState state;
     for (const float t : times) {
-        script.evaluate(t, position, angles);
+        script.evaluate(t, position, angles, state);
+        FUZZ_CHECK(std::isfinite(state.smoothedRoll));
+        const float fov = script.fovAt(t);
+        FUZZ_CHECK(fov >= KeySettings::FOV_LOWEST && fov <= KeySettings::FOV_HIGHEST);
         FUZZ_CHECK(allFinite(position));
         FUZZ_CHECK(allFinite(angles));
         const float fraction = script.segmentFraction(t);
@@ -74,15 +79,15 @@ void editAt(CameraScript& script, const std::vector<float>& times) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size == 0) return 0;  // fmemopen takes no empty buffer; an empty file holds no key anyway
     resetProcessState();
-    std::string text(reinterpret_cast<const char*>(data), size);
-    std::FILE* in = fmemopen(text.data(), text.size(), "r");
-    FUZZ_CHECK(in != nullptr);
+    const std::string text(reinterpret_cast<const char*>(data), size);
     CameraScript script;
-    script.read(in);
-    std::fclose(in);
+    const ScriptLoad loaded = script.read(text, "fuzz");
+    // A refused text leaves the script empty; a read one is all there.
+    FUZZ_CHECK(loaded || (script.segments.empty() && script.settings.empty()));
+    FUZZ_CHECK(loaded || loaded.error.rfind("Camera script fuzz, line ", 0) == 0);
     FUZZ_CHECK(script.segmentCount() == static_cast<int>(script.segments.size()));
+    for (const auto& entry : script.settings) FUZZ_CHECK(script.isKeyTime(entry.first) && !entry.second.empty());
 
     const std::vector<float> times = probeTimes(script);
     evaluateAt(script, times);

@@ -3,6 +3,7 @@
 // keep no more than the file holds, every later step must stay inside the
 // blocks it was given, and the output must load again with every block.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/QuietConsole.h"
 #include "jobs/OutputGeneration.h"
+#include "script/PathEvaluation.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ServerInfoMessage.h"
 #include "script/CameraScript.h"
@@ -56,9 +58,24 @@ bool namesBlock(const Demo& demo, int32_t index) {
 }
 
 // Every camera write puts the number in a 16-bit field; entity 0 is the world.
-void checkCameraEntity() {
-    const int camera = MessageWriteState::global().cameraEntity;
+void checkCameraEntity(const Demo& demo) {
+    const int camera = demo.cameraEntity;
     FUZZ_CHECK(camera > 0 && camera <= UINT16_MAX);
+}
+
+// The levels cover the blocks one after the other, each with its play inside
+// it, and moving times onto the timeline never made one that is not a number.
+void checkLevels(const Demo& demo) {
+    int32_t next = 0;
+    for (const DemoLevel& level : demo.levels) {
+        FUZZ_CHECK(level.firstBlock == next);
+        FUZZ_CHECK(level.endBlock > level.firstBlock || demo.blocks.empty());
+        FUZZ_CHECK(level.playStart >= level.firstBlock && level.playStart <= level.endBlock);
+        FUZZ_CHECK(demo.blocks.empty() || (level.playEnd >= level.firstBlock && level.playEnd < level.endBlock));
+        FUZZ_CHECK(std::isfinite(level.offset) && std::isfinite(level.firstTime) && std::isfinite(level.lastTime));
+        next = level.endBlock;
+    }
+    FUZZ_CHECK(next == static_cast<int32_t>(demo.blocks.size()));
 }
 
 void checkBounds(const Demo& demo) {
@@ -76,7 +93,7 @@ void playBlocks(Demo& demo) {
             for (int step = 0; step < PLAYBACK_STEPS && speed != 0; ++step) {
                 demo.advance(speed, time, skipRepeats);
                 FUZZ_CHECK(namesBlock(demo, demo.cursor));
-                FUZZ_CHECK(!demo.currentBlock().encoded().overflowed());
+                FUZZ_CHECK(!demo.currentBlock().encoded(demo.liveWriting()).overflowed());
             }
         }
     }
@@ -98,7 +115,8 @@ void convert(const Demo& demo) {
     CameraScript script;
     script.createFromDemo(demo);
     const std::string path = outputPath();
-    FUZZ_CHECK(writeOutputDemo(demo, script, path));
+    PathEvaluation evaluation(demo);
+    FUZZ_CHECK(writeOutputDemo(demo, script, evaluation, path));
     Demo output;
     FUZZ_CHECK(output.load(path));
     FUZZ_CHECK(output.blocks.size() == demo.blocks.size());
@@ -120,7 +138,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool loaded = demo.load(std::move(file));
     checkLoadResult(demo, loaded);
     checkBlocksFitFile(demo, size);
-    checkCameraEntity();
+    checkCameraEntity(demo);
+    checkLevels(demo);
     if (!loaded) return 0;
     checkBounds(demo);
     playBlocks(demo);

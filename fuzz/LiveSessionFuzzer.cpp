@@ -22,6 +22,7 @@
 #include "fuzz/QuietConsole.h"
 #include "fuzz/StartFormats.h"
 #include "live/FreeCamera.h"
+#include "script/PathEvaluation.h"
 #include "live/LiveEditor.h"
 #include "net/ClientDatagram.h"
 #include "script/CameraScript.h"
@@ -40,6 +41,7 @@ class SocketlessEditor : public LiveEditor {
 public:
     using LiveEditor::LiveEditor;
     using LiveEditor::applyPass;
+    using LiveEditor::camera;
     using LiveEditor::composeLiveFrame;
     using LiveEditor::playbackTime;
     using LiveEditor::startEditing;
@@ -86,9 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(demo.load(std::move(file)));
     CameraScript script;
     script.createFromDemo(demo);
+    // A smooth path that zooms and looks at the player, so every frame and
+    // pass also aims and zooms; the datagrams' console lines change it further.
+    script.path = PathKind::SMOOTH;
+    script.settings[script.segments.front().start.time].fov = 50;
+    script.settings[script.segments.front().start.time].look = 1;
 
     double wallSeconds = 0;
-    SocketlessEditor editor(demo, script, "", [&wallSeconds] { return wallSeconds; });
+    PathEvaluation evaluation(demo);
+    SocketlessEditor editor(demo, script, evaluation, "", [&wallSeconds] { return wallSeconds; });
     editor.startEditing();
     size_t at = 1;
     for (int pass = 0; pass < MAX_PASSES && at < size; ++pass) {
@@ -102,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         editor.applyPass(input, true);
         wallSeconds += PASS_SECONDS;
         FUZZ_CHECK(demo.cursor >= 0 && static_cast<size_t>(demo.cursor) < demo.blocks.size());
-        FUZZ_CHECK(finitePose(FreeCamera::global()));
+        FUZZ_CHECK(finitePose(editor.camera));
         FUZZ_CHECK(std::isfinite(editor.playbackTime));
         FUZZ_CHECK(inTimeOrder(script));
     }

@@ -115,7 +115,6 @@ void writeLoaderSeeds(const fs::path& folder, const DemoCuts& cuts) {
 // The layout each block of a demo starts in: the one the blocks before it
 // left in effect, as loading reads them. Only as many as loading took.
 std::vector<ProtocolFormat> blockStartFormats(const fs::path& path) {
-    ModelRegistry::global().reset();  // each demo's model numbers on their own
     Demo demo;
     demo.load(path.string());
     std::vector<ProtocolFormat> formats;
@@ -163,6 +162,10 @@ void writeScriptSeeds(const fs::path& folder) {
         "4.0:(0,0,0)->(0,0,0)   4.0:(8,8,8)->(0,180,0)   4.02:(0,0,0)->(0,0,0)   4.04:(1,1,1)->(1,1,1)",
         "nan:(inf,-inf,nan)->(inf,nan,-inf)   1:(3.4e38,-3.4e38,1e-45)->(1e38,-1e38,0)   ",
         "2.5:(0,0,0)->(0,0,0)   ",
+        "0:(0,0,0)->(0,0,0)   2:(200,0,0)->(80,90,0)   \n2:(200,0,0)->(80,90,0)   4:(200,200,0)->(100,180,30)   \n"
+        "4:(200,200,50)->(0,270,0)   6:(0,0,0)->(-90,0,0)   \n# options\npath smooth   \n"
+        "key 0.000000 fov 30.000000 look 1   \nkey 2 path linear fov 170\nkey 4 look off\n",
+        "1:(0,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   \nkey 1 fov 9\n",
     };
     for (const char* script : scripts) writeSeed(folder, script);
 }

@@ -4,45 +4,93 @@
 
 #include "demo/Demo.h"
 #include "demo/DemoWriter.h"
-#include "messages/EntityUpdateMessage.h"
+#include "jobs/CameraShots.h"
 #include "messages/MessageWriteState.h"
-#include "script/CameraScript.h"
+#include "script/FilmedLevels.h"
 
 namespace {
 
-bool reachesIntermission(const Demo& demo) {
-    return std::any_of(demo.blocks.begin() + std::min<size_t>(Demo::SIGNON_BLOCKS, demo.blocks.size()),
-                       demo.blocks.end(), [](const DemoBlock& block) { return block.intermission; });
+int32_t endOf(const Demo& demo, const DemoLevel& level) {
+    return std::min(level.endBlock, static_cast<int32_t>(demo.blocks.size()));
 }
+
+bool reachesIntermission(const Demo& demo, const DemoLevel& level) {
+    const int32_t end = endOf(demo, level);
+    return level.playStart < end && std::any_of(demo.blocks.begin() + level.playStart, demo.blocks.begin() + end,
+                                                [](const DemoBlock& block) { return block.intermission; });
+}
+
+// The views a level's messages name: a filmed level's sign-on turns the
+// view to the camera; its recorded set-views name the player once the level
+// reaches its intermission, where the camera is released. A level that is
+// not filmed is seen through the player's eyes from its sign-on on; the
+// camera's baseline stays in its sign-on all the same.
+void setLevelViews(MessageWriteState& writing, const Demo& demo, const DemoLevel& level, bool filmed) {
+    writing.signOnView = filmed ? writing.cameraEntity : PLAYER_ENTITY;
+    writing.recordedView = filmed && !reachesIntermission(demo, level) ? writing.cameraEntity : PLAYER_ENTITY;
+}
+
+// The camera's pose and zoom carry over from block to block and from level
+// to level.
+class OutputWriter {
+public:
+    OutputWriter(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation, const std::string& path)
+        : demo(demo),
+          path(demo.levels, script),
+          file(path),
+          writing(demo.liveWriting()),
+          shots(script, this->path, evaluation, demo.cameraEntity) {
+        writing.writeRecordedTime = true;
+    }
+
+    bool write() {
+        if (!file.isOpen()) return false;
+        for (int32_t level = 0; level < demo.levels.count(); ++level) {
+            if (!writeLevel(level)) return false;
+        }
+        return file.commit();
+    }
+
+private:
+    bool writeLevel(int32_t number) {
+        const DemoLevel& level = demo.levels[number];
+        const bool filmed = path.filmed(number);
+        setLevelViews(writing, demo, level, filmed);
+        bool following = filmed;
+        for (int32_t i = level.firstBlock; i < endOf(demo, level); ++i) {
+            const DemoBlock& block = demo.blocks[static_cast<size_t>(i)];
+            const bool playing = i >= level.playStart;
+            if (block.intermission && playing) following = false;
+            const bool written = following && playing ? writeFilmed(block, i, number) : writePlain(block);
+            if (!written) return false;
+        }
+        return true;
+    }
+
+    // The first block no longer filmed gives the zoom back.
+    bool writePlain(const DemoBlock& block) {
+        const std::unique_ptr<ServerMessage> release = shots.release();
+        block.encodeReplacing(bytes, writing, release.get());
+        return file.writeBlock(bytes, block.viewAngles);
+    }
+
+    // Outside every segment the camera keeps the previous block's pose.
+    bool writeFilmed(const DemoBlock& block, int32_t index, int32_t level) {
+        const CameraShot shot = shots.film(block, index, level, index + 1 == static_cast<int32_t>(demo.blocks.size()));
+        block.encodeReplacing(bytes, writing, &shot);
+        return file.writeBlock(bytes, shots.angles());
+    }
+
+    const Demo& demo;
+    const FilmedLevels path;
+    DemoWriter file;
+    MessageWriteState writing;
+    MessageBuffer bytes{0};  // reused for every block
+    CameraShots shots;
+};
 
 }  // namespace
 
-bool writeOutputDemo(const Demo& demo, CameraScript& script, const std::string& path) {
-    MessageWriteState& writeState = MessageWriteState::global();
-    writeState.writeRecordedTime = true;
-    // Once the demo reaches its intermission every view of the output, the
-    // sign-on's included, names the player.
-    bool following = !writeState.cameraReleased;
-    if (reachesIntermission(demo)) writeState.cameraReleased = true;
-
-    DemoWriter file(path);
-    if (!file.isOpen()) return false;
-    MessageBuffer bytes(0);  // reused for every block
-    float position[3] = {0, 0, 0};
-    float angles[3] = {0, 0, 0};
-    for (size_t i = 0; i < demo.blocks.size(); ++i) {
-        const DemoBlock& block = demo.blocks[i];
-        if (block.intermission && i >= static_cast<size_t>(Demo::SIGNON_BLOCKS)) following = false;
-        if (!following || i < static_cast<size_t>(Demo::SIGNON_BLOCKS)) {
-            block.encodeReplacing(bytes);
-            if (!file.writeBlock(bytes, block.viewAngles)) return false;
-            continue;
-        }
-        // Outside every segment the camera keeps the previous block's pose.
-        script.evaluate(block.time, position, angles);
-        const EntityUpdateMessage camera(writeState.cameraEntity, position, angles, block.protocol);
-        block.encodeReplacing(bytes, &camera);
-        if (!file.writeBlock(bytes, angles)) return false;
-    }
-    return file.commit();
+bool writeOutputDemo(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation, const std::string& path) {
+    return OutputWriter(demo, script, evaluation, path).write();
 }

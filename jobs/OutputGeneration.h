@@ -4,10 +4,16 @@
 
 class CameraScript;
 class Demo;
+class PathEvaluation;
 
 // Writes the re-filmed demo to a file, block by block: every block of the
-// demo as it is re-encoded, and from the first block after the sign-on up to
-// the first intermission a camera update at the camera path's pose for the
-// block's time, with the camera's angles as the block's view. False when the
-// file cannot be written; an existing file is then left as it was.
-bool writeOutputDemo(const Demo& demo, CameraScript& script, const std::string& path);
+// demo as it is re-encoded, level by level. A filmed level (see
+// FilmedLevels) shows the camera: from its first block after its sign-on up
+// to its first intermission, each block gets a camera update at the camera
+// path's pose for the block's timeline time, with the camera's angles as the
+// block's view, and the zoom commands of a script that sets a field of view;
+// from the intermission on it shows the player's view. A level that is not
+// filmed shows the player's view throughout. The evaluation goes on from
+// where live editing left it. False when the file cannot be written; an
+// existing file is then left as it was.
+bool writeOutputDemo(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation, const std::string& path);

@@ -1,5 +1,5 @@
 // Lines the user sends from the client's console with "cmd": seek, pace,
-// keys, save and help. Each gets an answer on the client's console in the
+// keys, levels, save and help. Each gets an answer on the client's console in the
 // next live frame; a bad argument gets an answer and changes nothing.
 #include <algorithm>
 #include <cctype>
@@ -11,6 +11,7 @@
 
 #include "demo/Demo.h"
 #include "base/MessageBuffer.h"
+#include "live/CommandWords.h"
 #include "live/LiveEditor.h"
 #include "live/StatusText.h"
 #include "messages/TextMessage.h"
@@ -33,13 +34,6 @@ std::string lowered(std::string text) {
     return text;
 }
 
-// A whole word as a finite number, in the same notation whatever the locale.
-bool numberIn(const std::string& word, double& value) {
-    const char* end = word.data() + word.size();
-    const auto [at, error] = std::from_chars(word.data(), end, value);
-    return error == std::errc() && at == end && std::isfinite(value);
-}
-
 // Seconds, or minutes:seconds as the status line shows the demo time.
 bool demoTimeIn(const std::string& word, double& seconds) {
     const size_t colon = word.find(':');
@@ -51,17 +45,19 @@ bool demoTimeIn(const std::string& word, double& seconds) {
     return true;
 }
 
-std::string number(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
+// A level's number from 1, map, title and span on the timeline; a level
+// without a timed block has no span.
+std::string levelLine(int32_t number, const DemoLevel& level) {
+    const std::string span =
+        level.timed ? demoClock(level.firstTime) + " to " + demoClock(level.lastTime) : "no moment of the game";
+    return "  " + std::to_string(number + 1) + " " + level.map + " \"" + level.title + "\" " + span;
 }
 
-std::string keyLine(const CameraKey& key) {
+std::string keyLine(const CameraKey& key, const CameraScript& script) {
     char text[160];
     std::snprintf(text, sizeof text, "  %s at (%.1f %.1f %.1f) looking (%.1f %.1f %.1f)", demoClock(key.time).c_str(),
                   key.position[0], key.position[1], key.position[2], key.angles[0], key.angles[1], key.angles[2]);
-    return text;
+    return text + settingsText(script, key.time);
 }
 
 // The keys in path order; a segment that starts where the previous ended
@@ -88,9 +84,11 @@ void LiveEditor::runConsoleCommand(const std::string& line) {
     if (command == "seek") return seekCommand(arguments);
     if (command == "pace") return paceCommand(arguments);
     if (command == "keys" && arguments.empty()) return keysCommand();
+    if (command == "levels" && arguments.empty()) return levelsCommand();
     if (command == "save" && arguments.empty()) return saveCommand();
     if (command == "help" && arguments.empty()) return helpCommand();
-    if (command == "keys" || command == "save" || command == "help") {
+    if (runPathCommand(command, arguments)) return;
+    if (command == "keys" || command == "levels" || command == "save" || command == "help") {
         return answer(command + ": takes no arguments");
     }
     answer("unknown command \"" + words[0] + "\": cmd help lists what Pivora understands");
@@ -124,7 +122,12 @@ void LiveEditor::paceCommand(const std::vector<std::string>& arguments) {
 void LiveEditor::keysCommand() {
     const std::vector<CameraKey> keys = keysOf(script);
     answer("keys: " + std::to_string(keys.size()));
-    for (const CameraKey& key : keys) answer(keyLine(key));
+    for (const CameraKey& key : keys) answer(keyLine(key, script));
+}
+
+void LiveEditor::levelsCommand() {
+    answer("levels: " + std::to_string(demo.levels.count()));
+    for (int32_t number = 0; number < demo.levels.count(); ++number) answer(levelLine(number, demo.levels[number]));
 }
 
 void LiveEditor::saveCommand() {
@@ -139,7 +142,11 @@ void LiveEditor::helpCommand() {
     answer("Pivora commands, sent with cmd (bind F5 \"cmd seek 60\"):");
     answer("  seek T   go to demo time T (seconds or m:ss), paused");
     answer("  pace R   demo seconds per second at play speed, now " + number(pace.rate()));
-    answer("  keys     list the camera keys");
+    answer("  keys     list the camera keys and their settings");
+    answer("  levels   list the demo's levels and their times");
+    answer("  path smooth|linear     the path of the whole script");
+    answer("  segment smooth|linear  the path of the segment played");
+    answer("  fov F, roll R, look E|off  the key played: zoom, roll, entity to look at");
     answer("  save     save the script now and go on editing");
     answer("  help     this list");
 }
@@ -149,7 +156,7 @@ void LiveEditor::answer(const std::string& line) { consoleAnswers.push_back(line
 void LiveEditor::writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree) {
     while (!consoleAnswers.empty()) {
         MessageBuffer part(static_cast<int32_t>(consoleAnswers.front().size()) + 2);
-        PrintMessage(consoleAnswers.front()).write(part);
+        PrintMessage(consoleAnswers.front()).write(part, writing);
         if (part.length > writer.capacity - writer.cursor - keepFree) return;  // the rest in the next frame
         part.cursor = 0;
         part.copyTo(writer, -1);

@@ -3,10 +3,10 @@
 #include <ace/OS_NS_sys_time.h>
 
 #include "demo/Demo.h"
-#include "live/FreeCamera.h"
-#include "live/FreeFlight.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
+#include "script/FilmedLevels.h"
+#include "script/PathEvaluation.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ void LiveEditor::editPass() {
 }
 
 void LiveEditor::followPlayedLevel() {
-    const int32_t level = levels.levelAt(demo.cursor);
-    if (level < 0 || level == clientLevel) return;
-    signOnLevel(level);
+    const int32_t level = demo.levels.levelOfBlock(demo.cursor);
+    if (level == clientLevel) return;
+    signOnLevel(demo.levels[level].firstBlock);
     clientLevel = level;
     pace.restart();
     lastHeard = Clock::now();
@@ -49,15 +49,20 @@ void LiveEditor::applyPass(const ClientInput& input, bool received) {
         runConsoleCommand(input.commandText);
     }
     pace.play(demo, playbackSpeed, playbackTime);
-    FreeCamera& camera = FreeCamera::global();
-    if (followScript) script.evaluate(playbackTime, camera.position, camera.angles);
+    followPath();
+}
+
+void LiveEditor::followPath() {
+    if (!followScript) return;
+    FilmedLevels(demo.levels, script)
+        .evaluate(evaluation, demo.levels.levelOfBlock(demo.cursor), playbackTime, demo.cursor, camera.position,
+                  camera.angles);
 }
 
 void LiveEditor::applyMovement(const ClientInput& input) {
     if (moves(input)) enterFreeFlight();
     if (followScript) return;
-    FreeCamera& camera = FreeCamera::global();
-    flyCamera(camera, input, FlightClock::global().takeStep(ACE_OS::gettimeofday()));
+    flyCamera(camera, input, flightClock.takeStep(ACE_OS::gettimeofday()));
     if (input.buttons & ATTACK_BUTTON) {
         script.addKey(playbackTime, camera.position, camera.angles);
         followScript = true;
@@ -65,7 +70,7 @@ void LiveEditor::applyMovement(const ClientInput& input) {
 }
 
 void LiveEditor::enterFreeFlight() {
-    if (followScript) FlightClock::global().reset();
+    if (followScript) flightClock.reset();
     followScript = false;
 }
 

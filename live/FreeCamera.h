@@ -5,6 +5,5 @@ struct FreeCamera {
     float position[3] = {0, 0, 0};  // world units
     float angles[3] = {0, 0, 0};    // pitch, yaw, roll in degrees
 
-    static FreeCamera& global();
     void reset() { *this = FreeCamera(); }
 };

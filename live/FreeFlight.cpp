@@ -29,11 +29,6 @@ void flyCamera(FreeCamera& camera, const ClientInput& input, int64_t ms) {
     }
 }
 
-FlightClock& FlightClock::global() {
-    static FlightClock clock;
-    return clock;
-}
-
 int64_t FlightClock::takeStep(const ACE_Time_Value& now) {
     const int64_t ms = flightStepMs(now - lastFlightTime);
     lastFlightTime = now;

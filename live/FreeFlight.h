@@ -22,12 +22,11 @@ int64_t flightStepMs(const ACE_Time_Value& elapsed);
 // angles, which the camera then takes as its own.
 void flyCamera(FreeCamera& camera, const ClientInput& input, int64_t ms);
 
-// When the previous free-flight step was taken; process-wide, the clock's
-// epoch until the first step, so that step uses the default length.
+// When the previous free-flight step was taken; the clock's epoch until
+// the first step, so that step uses the default length.
 struct FlightClock {
     ACE_Time_Value lastFlightTime;
 
-    static FlightClock& global();
     // The length of the step that ends now; remembers now as the last step.
     int64_t takeStep(const ACE_Time_Value& now);
     void reset() { *this = FlightClock(); }

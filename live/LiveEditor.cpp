@@ -3,7 +3,6 @@
 #include "base/Console.h"
 #include "demo/Demo.h"
 #include "base/TextError.h"
-#include "live/FreeCamera.h"
 #include "live/StopSignal.h"
 #include "script/CameraScript.h"
 
@@ -13,9 +12,9 @@ constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 
 // The stop handler goes in before the client is accepted, so that a stop
 // right after the connection still ends editing with the script saved.
-LiveEditor::LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath, PlaybackPace::WallClock clock)
-    : ClientLink(demo), script(script), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
-    startAtPlayer();
+LiveEditor::LiveEditor(Demo& demo, CameraScript& script, PathEvaluation& evaluation, std::string scriptPath,
+                       PlaybackPace::WallClock clock)
+    : ClientLink(demo), script(script), evaluation(evaluation), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
     StopSignal::install();
 }
 
@@ -23,7 +22,6 @@ LiveEditor::LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath,
 // where the player looked; a demo without the player leaves it as it was.
 void LiveEditor::startAtPlayer() {
     if (!demo.playerStart.taken) return;
-    FreeCamera& camera = FreeCamera::global();
     for (int axis = 0; axis < 3; ++axis) {
         camera.position[axis] = demo.playerStart.position[axis];
         camera.angles[axis] = demo.playerStart.angles[axis];
@@ -42,17 +40,18 @@ bool LiveEditor::runEditLoop() {
     } catch (...) {
         printLine("Cought unexpected exception");
     }
+    unzoomClient();
     return false;
 }
 
 void LiveEditor::startEditing() {
+    startAtPlayer();
     playbackTime = EDIT_START_TIME;
     float probe = EDIT_PROBE_TIME;
     script.nextKeyTime(probe);
     const bool playAlong = 2 * probe < demo.endTime();
-    playbackSpeed = playAlong ? PLAY_SPEED : 0;
-    followScript = playAlong;
-    levels = DemoLevels(demo);
-    clientLevel = levels.levelAt(demo.cursor);
+    playbackSpeed = playAlong || scriptCreated ? PLAY_SPEED : 0;
+    followScript = playAlong && !scriptCreated;
+    clientLevel = demo.levels.levelOfBlock(demo.cursor);
     lastHeard = Clock::now();
 }

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "live/DemoLevels.h"
+#include "live/FreeCamera.h"
+#include "live/FreeFlight.h"
 #include "live/PlaybackPace.h"
 #include "net/ClientLink.h"
 
 class CameraScript;
 class MessageBuffer;
+class PathEvaluation;
 
 // One live-editing run with a connected client: the link plus the editing
 // state. The client flies the camera and edits the script while the demo plays.
@@ -20,10 +22,16 @@ public:
     static constexpr float EDIT_START_TIME = 1.4f;  // playback time when editing starts
     static constexpr float EDIT_PROBE_TIME = 1.5f;  // from here the start looks for the next key
 
-    // scriptPath is where the console's save writes the script (none: save
-    // is refused); clock paces playback.
-    LiveEditor(Demo& demo, CameraScript& script, std::string scriptPath = "",
+    // The path is evaluated with the run's evaluation, which the output
+    // takes on afterwards. scriptPath is where the console's save writes the
+    // script (none: save is refused); clock paces playback.
+    LiveEditor(Demo& demo, CameraScript& script, PathEvaluation& evaluation, std::string scriptPath = "",
                PlaybackPace::WallClock clock = PlaybackPace::steadySeconds);
+
+    // The script was made for this run, so it holds no view of the game yet:
+    // editing starts playing, in free flight from the recording player's
+    // first pose, instead of on the made-up path.
+    void editCreatedScript() { scriptCreated = true; }
 
     // Runs the sign-on, then one pass per client datagram until the client
     // disconnects or the link fails; prints why it ended. Always false.
@@ -36,7 +44,7 @@ protected:
 
     // Playback time, speed and camera mode once the sign-on is done: a script
     // with a key before half the demo plays along it, else editing starts
-    // paused in free flight.
+    // paused in free flight; a created script starts playing in free flight.
     void startEditing();
     // Frame, receive, applyPass with what arrived, then followPlayedLevel.
     void editPass();
@@ -62,13 +70,16 @@ protected:
     void writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree);
 
     CameraScript& script;
+    PathEvaluation& evaluation;
     const std::string scriptPath;
+    // Where the client watches from, and when free flight last stepped it.
+    FreeCamera camera;
+    FlightClock flightClock;
     PlaybackPace pace;
     float playbackTime = 0;
     int32_t playbackSpeed = 0;
     bool followScript = false;
-    DemoLevels levels;
-    int32_t clientLevel = -1;  // the server info block of the level the client is on
+    int32_t clientLevel = 0;  // the level the client is on
     // Lines for the client's console, each ending in a newline.
     std::deque<std::string> consoleAnswers;
 
@@ -76,6 +87,19 @@ private:
     using Clock = std::chrono::steady_clock;
 
     void startAtPlayer();
+    // While the camera follows the script, the pose of the path at the
+    // playback time in the block being played.
+    void followPath();
+    // The zoom the client should show: the path's while following a script
+    // that sets one, else the client's own; "" when the script sets none.
+    std::string zoomCommand() const;
+    // Puts the client's own field of view back when Pivora ends editing.
+    void unzoomClient();
+    // Console lines that change the path: path, segment, fov, roll and look.
+    bool runPathCommand(const std::string& command, const std::vector<std::string>& arguments);
+    void pathCommand(const std::vector<std::string>& arguments);
+    void segmentCommand(const std::vector<std::string>& arguments);
+    void keySettingCommand(const std::string& command, const std::vector<std::string>& arguments);
     void applyMovement(const ClientInput& input);
     // Leaves the path; free flight's clock starts again, so its first step
     // is not measured from a flight long ago.
@@ -85,11 +109,16 @@ private:
     void seekCommand(const std::vector<std::string>& arguments);
     void paceCommand(const std::vector<std::string>& arguments);
     void keysCommand();
+    void levelsCommand();
     void saveCommand();
     void helpCommand();
     void answer(const std::string& line);
+    // The map of the level being played, for the status line of a demo of
+    // several levels; empty for a demo of one.
+    std::string playedLevelName() const;
 
     // When the client was last heard from; a client silent for longer than
     // receiveTimeout has gone away without a disconnect.
     Clock::time_point lastHeard = Clock::now();
+    bool scriptCreated = false;
 };

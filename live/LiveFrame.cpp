@@ -3,13 +3,13 @@
 // status line.
 #include "demo/Demo.h"
 #include "base/MessageBuffer.h"
-#include "live/FreeCamera.h"
 #include "live/LiveEditor.h"
 #include "live/StatusText.h"
 #include "messages/CenterPrintMessage.h"
 #include "messages/EntityUpdateMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/SetAngleMessage.h"
+#include "messages/TextMessage.h"
 
 namespace {
 
@@ -17,9 +17,9 @@ namespace {
 // the longest, stays far below it.
 constexpr int32_t PART_CAPACITY = 256;
 
-MessageBuffer written(const ServerMessage& message) {
+MessageBuffer written(const ServerMessage& message, const MessageWriteState& writing) {
     MessageBuffer part(PART_CAPACITY);
-    message.write(part);
+    message.write(part, writing);
     return part;
 }
 
@@ -34,6 +34,10 @@ void appendWhole(MessageBuffer& writer, MessageBuffer part) {
 
 }  // namespace
 
+std::string LiveEditor::playedLevelName() const {
+    return demo.levels.count() > 1 ? demo.levels[demo.levels.levelOfBlock(demo.cursor)].map : "";
+}
+
 void LiveEditor::sendLiveFrame() {
     MessageBuffer writer(SEND_BUFFER_SIZE);
     composeLiveFrame(writer);
@@ -47,16 +51,19 @@ void LiveEditor::sendLiveFrame() {
 void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     beginDatagram(writer, FLAG_UNRELIABLE);
     const DemoBlock& block = demo.currentBlock();
-    MessageBuffer encoded = block.encoded();
-    const FreeCamera& camera = FreeCamera::global();
+    MessageBuffer encoded = block.encoded(writing);
     const MessageBuffer cameraUpdate =
-        written(EntityUpdateMessage(MessageWriteState::global().cameraEntity, camera.position, camera.angles, block.protocol));
+        written(EntityUpdateMessage(writing.cameraEntity, camera.position, camera.angles, block.protocol), writing);
     if (encoded.length + cameraUpdate.length <= room(writer)) encoded.copyTo(writer, -1);
     writeConsoleAnswers(writer, cameraUpdate.length + 2 * PART_CAPACITY);
     appendWhole(writer, cameraUpdate);
     if (followScript) {
         appendWhole(writer,
-                    written(SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2], block.protocol)));
+                    written(SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2], block.protocol), writing));
     }
-    appendWhole(writer, written(CenterPrintMessage(statusText(script, playbackTime, followScript, block.time))));
+    appendWhole(writer, written(CenterPrintMessage(statusText(script, playbackTime, followScript, block.time,
+                                                              playedLevelName())),
+                                writing));
+    const std::string zoom = zoomCommand();
+    if (!zoom.empty()) appendWhole(writer, written(StuffTextMessage(zoom), writing));
 }

@@ -45,8 +45,9 @@ std::string demoClock(float seconds) {
     return wholePart + "." + twoDigits(hundredths);
 }
 
-std::string statusText(const CameraScript& script, float playbackTime, bool followScript, float blockTime) {
+std::string statusText(const CameraScript& script, float playbackTime, bool followScript, float blockTime,
+                       const std::string& levelName) {
     const std::string mark =
         followScript ? segmentMark(script.hasKeyAt(playbackTime), script.segmentFraction(playbackTime)) : "";
-    return mark + demoClock(blockTime);
+    return mark + (levelName.empty() ? "" : levelName + " ") + demoClock(blockTime);
 }

@@ -15,5 +15,7 @@ std::string segmentMark(bool atKey, float fraction);
 // A demo time in seconds as minutes:seconds.hundredths, without minutes
 // below one minute: 0.00, 59.99, 1:15.25, 10:00.50. Digits are truncated.
 std::string demoClock(float seconds);
-// The whole status text for the frame of a block at blockTime.
-std::string statusText(const CameraScript& script, float playbackTime, bool followScript, float blockTime);
+// The whole status text for the frame of a block at blockTime, its time
+// after the level's name when one is given ("e1m2 1:15.50").
+std::string statusText(const CameraScript& script, float playbackTime, bool followScript, float blockTime,
+                       const std::string& levelName = "");

@@ -16,7 +16,7 @@ BaselineMessage::BaselineMessage(int entity, int model, const ProtocolFormat& fo
     state.format = format;
 }
 
-void BaselineMessage::write(MessageBuffer& out) const {
+void BaselineMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     const bool longForm = state.needsLongForm(readInLongForm());
     out.writeByte(longForm ? LONG_OPCODE_BYTE : OPCODE_BYTE);
     out.writeShort(entity);

@@ -18,7 +18,7 @@ public:
     BaselineMessage(MessageReader& in, uint8_t opcode);
     // An entity with the given model at the origin, all else zero.
     BaselineMessage(int entity, int model, const ProtocolFormat& format);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     MessagePtr clone() const override;
 
     uint16_t entity = 0;

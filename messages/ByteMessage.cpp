@@ -5,7 +5,7 @@
 
 ByteMessage::ByteMessage(MessageReader& in) : value(in.readByte()) {}
 
-void ByteMessage::write(MessageBuffer& out) const {
+void ByteMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(value);
 }

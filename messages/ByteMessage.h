@@ -11,7 +11,7 @@ class MessageBuffer;
 class ByteMessage : public ServerMessage {
 public:
     explicit ByteMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     uint8_t value = 0;
 };

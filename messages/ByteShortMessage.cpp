@@ -8,7 +8,7 @@ ByteShortMessage::ByteShortMessage(MessageReader& in) {
     shortValue = in.readShort();
 }
 
-void ByteShortMessage::write(MessageBuffer& out) const {
+void ByteShortMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(byteValue);
     out.writeShort(shortValue);

@@ -8,7 +8,7 @@ ByteTextMessage::ByteTextMessage(MessageReader& in) {
     text = in.readString();
 }
 
-void ByteTextMessage::write(MessageBuffer& out) const {
+void ByteTextMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(number);
     out.writeString(text);

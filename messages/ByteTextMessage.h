@@ -12,7 +12,7 @@ class MessageBuffer;
 class ByteTextMessage : public ServerMessage {
 public:
     explicit ByteTextMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 
     uint8_t number = 0;

@@ -45,7 +45,7 @@ ClientDataMessage::ClientDataMessage(MessageReader& in) {
     activeWeapon = in.readByte();
     readExtensions(in);
     if (weaponModel != 0) weaponModel = in.remapModel(weaponModel);
-    if (activeWeapon == 0 && weaponModel != 0) deriveActiveWeapon();
+    if (activeWeapon == 0 && weaponModel != 0) deriveActiveWeapon(in);
 }
 
 void ClientDataMessage::readOptionalByte(MessageReader& in, uint32_t bit, uint8_t& field) const {
@@ -67,8 +67,8 @@ void ClientDataMessage::readExtensions(MessageReader& in) {
 
 // An active weapon of 0 is filled in from the view-weapon model, which still
 // tells which weapon is held.
-void ClientDataMessage::deriveActiveWeapon() {
-    const std::string& name = ModelRegistry::global().modelName(weaponModel);
+void ClientDataMessage::deriveActiveWeapon(const MessageReader& in) {
+    const std::string& name = in.modelName(weaponModel);
     for (const WeaponModel& entry : WEAPON_MODELS) {
         if (name == entry.name) activeWeapon = entry.weapon;
     }
@@ -82,7 +82,7 @@ uint32_t ClientDataMessage::keptAmmoHighBits() const {
     return kept;
 }
 
-void ClientDataMessage::write(MessageBuffer& out) const {
+void ClientDataMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     const uint32_t highBits = keptAmmoHighBits();
     out.writeByte(opcode());
     // No view field follows: view height 22, no kick, no view weapon.

@@ -31,7 +31,7 @@ public:
     static constexpr uint8_t DEFAULT_VIEW_HEIGHT = 22;
 
     explicit ClientDataMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     uint32_t bits = 0;
     uint8_t idealPitch = 0;
@@ -55,5 +55,5 @@ private:
     void readHighByte(MessageReader& in, uint32_t bit, uint16_t& field) const;
     void readExtensions(MessageReader& in);
     uint32_t keptAmmoHighBits() const;
-    void deriveActiveWeapon();
+    void deriveActiveWeapon(const MessageReader& in);
 };

@@ -9,7 +9,7 @@ DamageMessage::DamageMessage(MessageReader& in) : format(in.format()) {
     for (int32_t& coordinate : origin) coordinate = in.readCoord();
 }
 
-void DamageMessage::write(MessageBuffer& out) const {
+void DamageMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(armour);
     out.writeByte(blood);

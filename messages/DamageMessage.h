@@ -12,7 +12,7 @@ class MessageBuffer;
 class DamageMessage final : public MessageClass<DamageMessage, ServerMessage, 19> {
 public:
     explicit DamageMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 
     uint8_t armour = 0;

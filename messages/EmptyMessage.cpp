@@ -2,4 +2,4 @@
 
 #include "base/MessageBuffer.h"
 
-void EmptyMessage::write(MessageBuffer& out) const { out.writeByte(opcode()); }
+void EmptyMessage::write(MessageBuffer& out, const MessageWriteState&) const { out.writeByte(opcode()); }

@@ -9,23 +9,15 @@ class MessageBuffer;
 class EmptyMessage : public ServerMessage {
 public:
     explicit EmptyMessage(MessageReader&) {}
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 };
 
-class InvalidMessage final : public MessageClass<InvalidMessage, EmptyMessage, 0> {
-public:
-    using MessageClass::MessageClass;
-};
 class NoOpMessage final : public MessageClass<NoOpMessage, EmptyMessage, 1> {
 public:
     using MessageClass::MessageClass;
 };
 class DisconnectMessage final : public MessageClass<DisconnectMessage, EmptyMessage, 2> {
-public:
-    using MessageClass::MessageClass;
-};
-class LegacySpawnMessage final : public MessageClass<LegacySpawnMessage, EmptyMessage, 21> {
 public:
     using MessageClass::MessageClass;
 };

@@ -112,7 +112,7 @@ uint32_t EntityUpdateMessage::writtenFlags(int32_t modelPosition) const {
     return flags | ENT_MODEL_HIGH | ENT_EXTEND1 | ENT_MORE_FLAGS;
 }
 
-void EntityUpdateMessage::write(MessageBuffer& out) const {
+void EntityUpdateMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     const int32_t modelPosition = writtenModel();
     const uint32_t written = writtenFlags(modelPosition);
     auto present = [written](uint32_t flag) { return (written & flag) != 0; };

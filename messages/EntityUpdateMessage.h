@@ -50,7 +50,7 @@ public:
     // (degrees: pitch, yaw, roll), in the given protocol.
     EntityUpdateMessage(int entity, const float position[3], const float angles[3], const ProtocolFormat& format);
 
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     // Its first byte, which is 128 or more, as no opcode is.
     uint8_t opcode() const override { return static_cast<uint8_t>((flags & 0xFF) | ENT_MARKER); }
     MessagePtr clone() const override;

@@ -7,7 +7,7 @@
 
 FinaleMessage::FinaleMessage(MessageReader& in) : text(in.readString()) { in.reportIntermission(); }
 
-void FinaleMessage::write(MessageBuffer& out) const {
+void FinaleMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeString(text);
     SetViewMessage::writeView(out, PLAYER_ENTITY);

@@ -12,7 +12,7 @@ class MessageBuffer;
 class FinaleMessage final : public MessageClass<FinaleMessage, ServerMessage, 31> {
 public:
     explicit FinaleMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     std::string text;
 };

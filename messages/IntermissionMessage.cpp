@@ -7,7 +7,7 @@
 
 IntermissionMessage::IntermissionMessage(MessageReader& in) { in.reportIntermission(); }
 
-void IntermissionMessage::write(MessageBuffer& out) const {
+void IntermissionMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     SetViewMessage::writeView(out, PLAYER_ENTITY);
 }

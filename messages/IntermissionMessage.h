@@ -11,5 +11,5 @@ class MessageBuffer;
 class IntermissionMessage final : public MessageClass<IntermissionMessage, ServerMessage, 30> {
 public:
     explicit IntermissionMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 };

@@ -9,7 +9,7 @@ LocalSoundMessage::LocalSoundMessage(MessageReader& in) {
     sound = (flags & SoundMessage::SOUND_LARGE_SOUND) ? in.readShort() : in.readByte();
 }
 
-void LocalSoundMessage::write(MessageBuffer& out) const {
+void LocalSoundMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(flags);
     if (flags & SoundMessage::SOUND_LARGE_SOUND) {

@@ -12,7 +12,7 @@ class MessageBuffer;
 class LocalSoundMessage final : public MessageClass<LocalSoundMessage, ServerMessage, 56> {
 public:
     explicit LocalSoundMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     uint8_t flags = 0;
     uint16_t sound = 0;

@@ -16,7 +16,7 @@ VersionMessage::VersionMessage(MessageReader& in) : MessageClass(in) {
     in.switchVersion(version);
 }
 
-void LongMessage::write(MessageBuffer& out) const {
+void LongMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeLong(value);
 }

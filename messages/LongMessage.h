@@ -11,7 +11,7 @@ class MessageBuffer;
 class LongMessage : public ServerMessage {
 public:
     explicit LongMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     uint32_t value = 0;
 };

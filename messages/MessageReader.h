@@ -34,14 +34,16 @@ public:
     // A version message changes the protocol and keeps the 999 flags.
     void switchVersion(int32_t version) { state.format.version = version; }
 
-    // The merged position of a model number of the level in effect.
+    // The merged position of a model number of the level in effect, and the
+    // name at a merged position (empty outside the list).
     int32_t remapModel(int number) const;
+    const std::string& modelName(int position) const;
     // A server info starts a level: its model names are merged into the
-    // run's list the first time it is read, and only looked up when replayed.
-    bool replaying() const { return state.replaying; }
+    // demo's list the first time it is read, and only looked up when
+    // replayed, in the level that the first reading began.
+    int32_t beginLevel();
+    void registerModel(int number, const std::string& name);
     void enterLevel(int32_t level) { state.level = level; }
-    // The level the next replayed server info began when first read.
-    int32_t nextReplayedLevel() { return state.replayedLevel++; }
 
     void reportTime(float seconds) { blockTime = seconds; }
     void reportIntermission() { blockIntermission = true; }
@@ -54,6 +56,9 @@ public:
     bool intermission() const { return blockIntermission; }
 
 private:
+    // The level the next replayed server info began when first read.
+    int32_t nextReplayedLevel() { return state.replayedLevel++; }
+
     ByteCursor bytes;
     ParseState& state;
     int32_t messageBegin = 0;

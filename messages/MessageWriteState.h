@@ -2,19 +2,26 @@
 
 #include <cstdint>
 
+class ModelRegistry;
+
 constexpr int CAMERA_ENTITY = 449;  // default entity that carries the camera
 constexpr int CAMERA_MODEL = 10;    // model its baseline gives it
 constexpr int PLAYER_ENTITY = 1;    // the recording player
 
-// Process-wide flags read when time and view messages are written; output
-// generation sets them, nothing clears them during a run.
+// How the messages of one output are written: an output demo, a saved copy
+// or the frames of a live client. Its writer owns it and sets the views
+// level by level; the messages only read it.
 struct MessageWriteState {
+    // The merged model list of the demo the messages come from, which server
+    // infos list; without one they list no models.
+    const ModelRegistry* models = nullptr;
+    // Time messages write the time they were recorded with, not the live clock.
     bool writeRecordedTime = false;
-    bool cameraReleased = false;
-    // The entity number every camera write uses: CAMERA_ENTITY unless the
-    // loaded demo already uses that number (see chooseCameraEntity).
+    // The entity every camera write uses: CAMERA_ENTITY unless the demo
+    // already uses that number (see chooseCameraEntity).
     int cameraEntity = CAMERA_ENTITY;
-
-    static MessageWriteState& global();
-    void reset() { *this = MessageWriteState(); }
+    // The entity that the set-view of each sign-on stage names, and the one
+    // that the recorded set-view messages name.
+    int signOnView = CAMERA_ENTITY;
+    int recordedView = CAMERA_ENTITY;
 };

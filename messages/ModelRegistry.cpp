@@ -1,10 +1,5 @@
 #include "messages/ModelRegistry.h"
 
-ModelRegistry& ModelRegistry::global() {
-    static ModelRegistry registry;
-    return registry;
-}
-
 int32_t ModelRegistry::beginLevel() {
     levels.push_back(levels.empty() ? RemapTable{} : levels.back());
     return static_cast<int32_t>(levels.size()) - 1;

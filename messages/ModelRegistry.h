@@ -17,8 +17,6 @@ public:
     // 2048 entries, entry 0 meaning none.
     static constexpr int MODEL_REMAP_SIZE = 2048;
 
-    static ModelRegistry& global();
-
     // Starts the table of a new level from the one before it, whose entries
     // past the new level's list stay in force; returns the level's number.
     int32_t beginLevel();

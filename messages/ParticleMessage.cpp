@@ -10,7 +10,7 @@ ParticleMessage::ParticleMessage(MessageReader& in) : format(in.format()) {
     colour = in.readByte();
 }
 
-void ParticleMessage::write(MessageBuffer& out) const {
+void ParticleMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     for (int32_t coordinate : origin) format.writeCoord(out, coordinate);
     for (uint8_t component : direction) out.writeByte(component);

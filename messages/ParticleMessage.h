@@ -12,7 +12,7 @@ class MessageBuffer;
 class ParticleMessage final : public MessageClass<ParticleMessage, ServerMessage, 18> {
 public:
     explicit ParticleMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 
     int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol

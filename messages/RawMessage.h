@@ -15,7 +15,7 @@ public:
     explicit RawMessage(MessageReader& in) {
         for (uint8_t& byte : payload) byte = in.readByte();
     }
-    void write(MessageBuffer& out) const override {
+    void write(MessageBuffer& out, const MessageWriteState&) const override {
         out.writeByte(opcode());
         for (uint8_t byte : payload) out.writeByte(byte);
     }

@@ -6,6 +6,7 @@
 #include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
 #include "messages/BlockRefusal.h"
+#include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
 
 namespace {
@@ -41,19 +42,17 @@ ServerInfoMessage::ServerInfoMessage(MessageReader& in) {
 
 // The first reading merges the level's names; a replay finds them merged.
 void ServerInfoMessage::readModelNames(MessageReader& in) {
-    ModelRegistry& registry = ModelRegistry::global();
-    const bool merging = !in.replaying();
-    in.enterLevel(merging ? registry.beginLevel() : in.nextReplayedLevel());
+    in.enterLevel(in.beginLevel());
     for (int number = 1;; ++number) {
         const std::string name = in.readString();
         if (name.empty()) break;
-        if (merging) registry.registerModel(number, name);
+        in.registerModel(number, name);
         const int32_t position = in.remapModel(number);
         if (position > 0) modelPositions.push_back(position);
     }
 }
 
-void ServerInfoMessage::write(MessageBuffer& out) const {
+void ServerInfoMessage::write(MessageBuffer& out, const MessageWriteState& output) const {
     out.writeByte(opcode());
     out.writeLong(static_cast<uint32_t>(protocol));
     if (protocol == ProtocolFormat::RMQ) out.writeLong(protocolFlags);
@@ -61,7 +60,8 @@ void ServerInfoMessage::write(MessageBuffer& out) const {
     out.writeByte(gameType);
     out.writeString(levelName);
     // Names past the last model number the protocol can send could never be referred to.
-    const std::vector<std::string> models = ModelRegistry::global().levelModelNames(modelPositions);
+    const std::vector<std::string> models =
+        output.models ? output.models->levelModelNames(modelPositions) : std::vector<std::string>{};
     const ProtocolFormat format{protocol, protocolFlags};
     const size_t modelCount = std::min<size_t>(models.size(), static_cast<size_t>(format.modelLimit()));
     for (size_t i = 0; i < modelCount; ++i) out.writeString(models[i]);

@@ -20,7 +20,7 @@ class ServerInfoMessage final : public MessageClass<ServerInfoMessage, ServerMes
 public:
     // Throws a BlockRefusal for a protocol, or 999 flags, no client reads.
     explicit ServerInfoMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     int32_t protocol = 0;
     uint32_t protocolFlags = 0;  // only 999 sends them

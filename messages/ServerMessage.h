@@ -4,14 +4,16 @@
 #include <memory>
 
 class MessageBuffer;
+struct MessageWriteState;
 
 // One server-to-client message of a demo block or a live frame. Concrete
 // classes read themselves in a parse constructor and write their wire bytes,
-// opcode first, with write().
+// opcode first, with write(), as the output being written wants them: a few
+// (times, views, server infos) depend on it.
 class ServerMessage {
 public:
     virtual ~ServerMessage() = default;
-    virtual void write(MessageBuffer& out) const = 0;
+    virtual void write(MessageBuffer& out, const MessageWriteState& output) const = 0;
     virtual uint8_t opcode() const { return 0; }
     virtual std::unique_ptr<ServerMessage> clone() const = 0;
     // Whether writing the message for an output demo gives back exactly the

@@ -11,7 +11,7 @@ SetAngleMessage::SetAngleMessage(float pitch, float yaw, float roll, const Proto
     : angles{format.viewAngleFromDegrees(pitch), format.viewAngleFromDegrees(yaw), format.viewAngleFromDegrees(roll)},
       format(format) {}
 
-void SetAngleMessage::write(MessageBuffer& out) const {
+void SetAngleMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     for (int32_t angle : angles) format.writeAngle(out, angle);
 }

@@ -17,7 +17,7 @@ public:
     // 255/360 (not the 256/360 of entity updates), as the client expects
     // of this message.
     SetAngleMessage(float pitch, float yaw, float roll, const ProtocolFormat& format);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     int32_t angles[3] = {0, 0, 0};  // raw pitch, yaw, roll of the protocol
     ProtocolFormat format;

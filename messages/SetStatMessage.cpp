@@ -8,7 +8,7 @@ SetStatMessage::SetStatMessage(MessageReader& in) {
     value = in.readLong();
 }
 
-void SetStatMessage::write(MessageBuffer& out) const {
+void SetStatMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(index);
     out.writeLong(value);

@@ -11,7 +11,7 @@ class MessageBuffer;
 class SetStatMessage final : public MessageClass<SetStatMessage, ServerMessage, 3> {
 public:
     explicit SetStatMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 
     uint8_t index = 0;

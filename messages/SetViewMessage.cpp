@@ -6,9 +6,8 @@
 
 SetViewMessage::SetViewMessage(MessageReader& in) : viewEntity(in.readShort()), parsedEntity(viewEntity) {}
 
-void SetViewMessage::write(MessageBuffer& out) const {
-    const MessageWriteState& state = MessageWriteState::global();
-    viewEntity = static_cast<uint16_t>(state.cameraReleased ? PLAYER_ENTITY : state.cameraEntity);
+void SetViewMessage::write(MessageBuffer& out, const MessageWriteState& output) const {
+    viewEntity = static_cast<uint16_t>(output.recordedView);
     writeView(out, viewEntity);
 }
 

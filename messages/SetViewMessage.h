@@ -12,7 +12,7 @@ class MessageBuffer;
 class SetViewMessage final : public MessageClass<SetViewMessage, ServerMessage, 5> {
 public:
     explicit SetViewMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     // The bytes of a view message for the given entity.
     static void writeView(MessageBuffer& out, int entity);
 

@@ -5,7 +5,7 @@
 
 ShortMessage::ShortMessage(MessageReader& in) : value(in.readShort()) {}
 
-void ShortMessage::write(MessageBuffer& out) const {
+void ShortMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeShort(value);
 }

@@ -11,7 +11,7 @@ class MessageBuffer;
 class ShortMessage : public ServerMessage {
 public:
     explicit ShortMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     uint16_t value = 0;
 };

@@ -8,10 +8,11 @@
 
 SignOnNumMessage::SignOnNumMessage(MessageReader& in) : stage(in.readByte()), format(in.format()) {}
 
-void SignOnNumMessage::write(MessageBuffer& out) const {
-    const int camera = MessageWriteState::global().cameraEntity;
-    BaselineMessage(camera, CAMERA_MODEL, format).write(out);
-    SetViewMessage::writeView(out, camera);
+// The camera's baseline goes into every sign-on, so that any level can
+// show the camera, whichever entity the view then follows.
+void SignOnNumMessage::write(MessageBuffer& out, const MessageWriteState& output) const {
+    BaselineMessage(output.cameraEntity, CAMERA_MODEL, format).write(out, output);
+    SetViewMessage::writeView(out, output.signOnView);
     out.writeByte(opcode());
     out.writeByte(stage);
 }

@@ -14,7 +14,7 @@ class MessageBuffer;
 class SignOnNumMessage final : public MessageClass<SignOnNumMessage, ServerMessage, 25> {
 public:
     explicit SignOnNumMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
 
     uint8_t stage = 0;
     ProtocolFormat format;  // of the level, for the camera baseline's coordinates

@@ -13,7 +13,7 @@ SoundMessage::SoundMessage(MessageReader& in) : format(in.format()) {
     for (int32_t& coordinate : origin) coordinate = in.readCoord();
 }
 
-void SoundMessage::write(MessageBuffer& out) const {
+void SoundMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(flags);
     if (flags & SOUND_VOLUME) out.writeByte(volume);

@@ -23,7 +23,7 @@ public:
     static constexpr uint8_t DEFAULT_ATTENUATION = 64;
 
     explicit SoundMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 
     uint8_t flags = 0;  // bits other than the four above are kept as read

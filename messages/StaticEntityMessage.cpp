@@ -9,7 +9,7 @@ StaticEntityMessage::StaticEntityMessage(MessageReader& in, uint8_t opcode) : Tw
     state.read(in, readInLongForm());
 }
 
-void StaticEntityMessage::write(MessageBuffer& out) const {
+void StaticEntityMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     const bool longForm = state.needsLongForm(readInLongForm());
     out.writeByte(longForm ? LONG_OPCODE_BYTE : OPCODE_BYTE);
     state.write(out, longForm);

@@ -15,7 +15,7 @@ class StaticEntityMessage final : public TwoFormMessage<20, 43> {
 public:
     // Reads the static entity whose opcode parseMessage has consumed.
     StaticEntityMessage(MessageReader& in, uint8_t opcode);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     MessagePtr clone() const override;
 
     EntityState state;

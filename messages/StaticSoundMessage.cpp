@@ -13,7 +13,7 @@ StaticSoundMessage::StaticSoundMessage(MessageReader& in, uint8_t opcode)
     attenuation = in.readByte();
 }
 
-void StaticSoundMessage::write(MessageBuffer& out) const {
+void StaticSoundMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     for (int32_t coordinate : origin) format.writeCoord(out, coordinate);
     if (readInLongForm()) {

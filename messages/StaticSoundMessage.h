@@ -15,7 +15,7 @@ class StaticSoundMessage final : public TwoFormMessage<29, 44> {
 public:
     // Reads the static sound whose opcode parseMessage has consumed.
     StaticSoundMessage(MessageReader& in, uint8_t opcode);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     MessagePtr clone() const override;
 
     int32_t origin[3] = {0, 0, 0};  // raw coordinates of the protocol

@@ -33,7 +33,7 @@ bool TempEntityMessage::isBeam() const {
 
 bool TempEntityMessage::isColouredExplosion() const { return type == EXPLOSION_2; }
 
-void TempEntityMessage::write(MessageBuffer& out) const {
+void TempEntityMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(type);
     if (isBeam()) out.writeShort(entity);

@@ -14,7 +14,7 @@ class TempEntityMessage final : public MessageClass<TempEntityMessage, ServerMes
 public:
     // Throws a BlockRefusal for a type no client reads.
     explicit TempEntityMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
     // The lightning beams and the grappling beam carry an entity and two positions.
     bool isBeam() const;

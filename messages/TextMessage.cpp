@@ -9,7 +9,7 @@ TextMessage::TextMessage(MessageReader& in) : text(in.readString()) {}
 
 TextMessage::TextMessage(std::string text) : text(std::move(text)) {}
 
-void TextMessage::write(MessageBuffer& out) const {
+void TextMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeString(text);
 }

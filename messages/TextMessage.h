@@ -12,7 +12,7 @@ class TextMessage : public ServerMessage {
 public:
     explicit TextMessage(MessageReader& in);
     explicit TextMessage(std::string text);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 
     std::string text;

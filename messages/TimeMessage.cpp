@@ -10,9 +10,9 @@ TimeMessage::LiveClock TimeMessage::liveClock;
 
 TimeMessage::TimeMessage(MessageReader& in) : serverTime(in.readFloat()) { in.reportTime(serverTime); }
 
-void TimeMessage::write(MessageBuffer& out) const {
+void TimeMessage::write(MessageBuffer& out, const MessageWriteState& output) const {
     out.writeByte(opcode());
-    out.writeFloat(MessageWriteState::global().writeRecordedTime ? serverTime : nextLiveTime());
+    out.writeFloat(output.writeRecordedTime ? serverTime : nextLiveTime());
 }
 
 float TimeMessage::nextLiveTime() {

@@ -24,7 +24,7 @@ public:
     };
 
     explicit TimeMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     // An output demo is written with the recorded times.
     bool keepsRecordedBytes() const override { return true; }
 

@@ -8,7 +8,7 @@ TwoByteMessage::TwoByteMessage(MessageReader& in) {
     second = in.readByte();
 }
 
-void TwoByteMessage::write(MessageBuffer& out) const {
+void TwoByteMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     out.writeByte(first);
     out.writeByte(second);

@@ -11,7 +11,7 @@ class MessageBuffer;
 class TwoByteMessage : public ServerMessage {
 public:
     explicit TwoByteMessage(MessageReader& in);
-    void write(MessageBuffer& out) const override;
+    void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 
     uint8_t first = 0;

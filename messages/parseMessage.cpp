@@ -70,9 +70,10 @@ void dropSetAngle(MessageReader& in, uint8_t, MessageVisitor& visitor) {
 }
 
 // Indexed by opcode, as today's engines read them in every protocol; bytes
-// past the table up to the first entity update are read by none.
+// past the table up to the first entity update are read by none. Engines
+// name 0 and 21 but stop on them as illegible, so they refuse too.
 constexpr Parser PARSERS[] = {
-    parse<InvalidMessage>,                 // 0
+    refuse,                                // 0
     parse<NoOpMessage>,                    // 1
     parse<DisconnectMessage>,              // 2
     parse<SetStatMessage>,                 // 3
@@ -93,7 +94,7 @@ constexpr Parser PARSERS[] = {
     parse<ParticleMessage>,                // 18
     parse<DamageMessage>,                  // 19
     parseForm<StaticEntityMessage>,        // 20
-    parse<LegacySpawnMessage>,             // 21
+    refuse,                                // 21
     parseForm<BaselineMessage>,            // 22
     parse<TempEntityMessage>,              // 23
     parse<PauseMessage>,                   // 24

@@ -41,7 +41,7 @@ void ClientLink::sendDatagram(MessageBuffer& writer) {
 }
 
 void ClientLink::sendBlockReliable() {
-    MessageBuffer block = demo.currentBlock().encoded();
+    MessageBuffer block = demo.currentBlock().encoded(writing);
     sendReliable(block);
 }
 

@@ -54,7 +54,7 @@ void ClientLink::signOn(float& playbackTime) {
 void ClientLink::signOnLevel(int32_t serverInfoIndex) {
     const std::string commands = std::string("reconnect\ncmd ") + SIGNING_ON_AGAIN + "\n";
     MessageBuffer message(static_cast<int32_t>(commands.size()) + 2);
-    StuffTextMessage(commands).write(message);
+    StuffTextMessage(commands).write(message, writing);
     message.cursor = 0;
     sendReliable(message);
     awaitCommand(isSigningOnAgain);

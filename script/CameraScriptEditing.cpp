@@ -26,21 +26,27 @@ bool within(const CameraSegment& segment, float t) { return segment.start.time <
 
 }  // namespace
 
+// The script spans the first level only: the camera of a later level is
+// the user's choice.
 int CameraScript::createFromDemo(const Demo& demo) {
     CameraSegment segment;
     segment.start.time = demo.startTime();
-    segment.end.time = demo.endTime();
+    segment.end.time = demo.levelEndTime(0);
     segments.push_back(segment);
     return segmentCount();
 }
 
 // A key inside a segment splits it; a key at a key's time replaces that key.
 // The last segment hands the new view on to the script's final key, so the
-// camera holds the last placed view to the end.
+// camera holds the last placed view to the end. A key before the script's
+// first key or after its final one, on another level say, starts or ends
+// the script with a segment of its own.
 void CameraScript::addKey(float t, const float position[3], const float angles[3]) {
     const CameraKey key = makeKey(t, position, angles);
+    bool covered = false;
     for (auto segment = segments.begin(); segment != segments.end(); ++segment) {
         if (!within(*segment, t)) continue;
+        covered = true;
         if (t == segment->start.time) {
             segment->start = key;
         } else if (t == segment->end.time) {
@@ -52,6 +58,17 @@ void CameraScript::addKey(float t, const float position[3], const float angles[3
             segment->start = key;
         }
         if (std::next(segment) == segments.end()) takeView(segment->end, key);
+    }
+    if (!covered) extendTo(key);
+}
+
+// Written so that a key or a script end whose time is not a number is never passed.
+void CameraScript::extendTo(const CameraKey& key) {
+    if (segments.empty()) return;
+    if (key.time > segments.back().end.time) {
+        segments.push_back(CameraSegment{segments.back().end, key});
+    } else if (key.time < segments.front().start.time) {
+        segments.push_front(CameraSegment{key, segments.front().start});
     }
 }
 
@@ -65,6 +82,16 @@ void CameraScript::deleteKey(float t) {
     if (following == segments.end()) return;
     ending->end = following->end;
     segments.erase(following);
+    settings.erase(t);
+}
+
+bool CameraScript::setKeyRoll(float t, float roll) {
+    if (!isKeyTime(t)) return false;
+    for (CameraSegment& segment : segments) {
+        if (segment.start.time == t) segment.start.angles[2] = roll;
+        if (segment.end.time == t) segment.end.angles[2] = roll;
+    }
+    return true;
 }
 
 void CameraScript::previousKeyTime(float& t) const {

@@ -2,6 +2,8 @@
 
 #include "script/CameraKey.h"
 
+struct CameraPathState;
+
 // The stretch of path between two keys; covers start.time to end.time inclusive.
 struct CameraSegment {
     CameraKey start;
@@ -14,8 +16,13 @@ struct CameraSegment {
     // The elapsed share of the segment at t; 1 on a segment of zero length,
     // where the end key is the pose at that time.
     float fraction(float t) const;
-    // Writes the pose at t. An output whose computed value is not a finite
-    // float keeps the value it had; a turning roll that is not finite is not
-    // applied and leaves the smoothed roll as it was.
-    void interpolate(float t, float position[3], float angles[3]) const;
+    // Writes the pose at t along the straight line, the roll banked from the
+    // turn through the run's state. An output whose computed value is not a
+    // finite float keeps the value it had; a turning roll that is not finite
+    // is not applied and leaves the smoothed roll as it was.
+    void interpolate(float t, float position[3], float angles[3], CameraPathState& state) const;
+    // Whether the segment's end key is where the next one starts: the same
+    // time and pose, no cut between them.
+    bool joins(const CameraSegment& next) const;
+    double length() const { return static_cast<double>(end.time) - start.time; }
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "demo/Demo.h"
 #include "support/CoutCapture.h"
@@ -23,6 +24,11 @@ CommandResult pivora(const std::string& arguments, const std::string& dir) {
 
 std::vector<std::string> loadLines(size_t blocks) {
     return {"Loading demo...", "Failed to read block size", "Loaded total of " + std::to_string(blocks) + " blocks."};
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<std::string> concat(std::vector<std::string> first, const std::vector<std::string>& second) {
@@ -124,6 +130,49 @@ TEST_F(Driver, NoeditWithAnExistingScript) {
                                    {"Demo loaded", "Loading script...", "Script loaded", "Generated output",
                                     "Saved output"}));
     EXPECT_EQ(result.status, 0);
+}
+
+// A script that cannot be read whole stops the run before anything is
+// written: the script, an earlier output and the fallback stay as they were,
+// and no client is awaited.
+TEST_F(Driver, ScriptThatDoesNotReadWholeStopsTheRun) {
+    const std::string keys =
+        "0.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   "
+        "9.000000:(64.000000,0.000000,0.000000)->(0.000000,90.000000,0.000000)   \n";
+    struct Case {
+        const char* name;
+        std::string text;  // of the script file; none: the script is a folder
+        std::string error;
+    };
+    const Case cases[] = {
+        {"TypoInASecondLine", keys + "9.000000:(64,0,0)->(0,9O,0)   12:(0,0,0)->(0,0,0)   \n",
+         "Camera script s.pvk, line 2: expected a key time:(x,y,z)->(pitch,yaw,roll), a path or key line, a comment (#) "
+         "or a blank line"},
+        {"FovOutOfRange", keys + "key 9 fov 200\n",
+         "Camera script s.pvk, line 2: expected fov with a field of view from 10 to 170 degrees, once"},
+        {"Folder", "", "Camera script s.pvk, line 1: expected a file, not a folder"},
+    };
+    const std::string earlier = "an earlier output";
+    for (const Case& row : cases) {
+        for (const std::string tail : {" out.dem noedit", " out.dem"}) {
+            fs::remove_all(dir + "/s.pvk");
+            if (row.text.empty()) {
+                fs::create_directory(dir + "/s.pvk");
+            } else {
+                std::ofstream(dir + "/s.pvk") << row.text;
+            }
+            std::ofstream(dir + "/out.dem") << earlier;
+            const CommandResult result = pivora("in.dem s.pvk" + tail, dir);
+            EXPECT_EQ(result.lines, concat(loadLines(sampleBlocks), {"Demo loaded", "Loading script...", row.error}))
+                << row.name << tail;
+            EXPECT_EQ(result.status, 1) << row.name << tail;
+            if (!row.text.empty()) {
+                EXPECT_EQ(readFile(dir + "/s.pvk"), row.text) << row.name << tail;
+            }
+            EXPECT_EQ(readFile(dir + "/out.dem"), earlier) << row.name << tail;
+            EXPECT_FALSE(fs::exists(dir + "/back.pvk")) << row.name << tail;
+        }
+    }
 }
 
 TEST_F(Driver, OutputThatCannotBeWritten) {

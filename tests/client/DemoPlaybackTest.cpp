@@ -5,9 +5,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include "demo/Demo.h"
-#include "live/FreeCamera.h"
+#include "demo/EntityTracks.h"
+#include "messages/EntityUpdateMessage.h"
 #include "support/ConnectClient.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
@@ -140,5 +144,114 @@ INSTANTIATE_TEST_SUITE_P(Protocols, CameraInTheRealClient,
                          ::testing::Values("demos/sw106_demo1.dem", "demos-fitz/qs_e1m1_666.dem",
                                            "demos-fitz/qs_e1m2_999.dem"),
                          [](const auto& info) { return fs::path(info.param).stem().string(); });
+
+// A smooth path that keeps the recording player in frame and zooms in: three
+// keys above where the player stands at 1, 4 and 9 s into the demo, all
+// looking at entity 1, the field of view going from 90 to 40 and out to 75.
+// The shots are for a person to look at too (the player in the middle of the
+// frame); the test asks that the client plays it and that the zoom shows.
+TEST(CinematicInTheRealClient, SmoothPathZoomAndLookAtThePlayer) {
+    const std::string missing = kitMissing();
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string dir = freshTempDir("cinematic");
+    const std::string input = sharedDir() + "/demos-fitz/qs_e1m1_666.dem";
+    resetProcessState();
+    Demo demo;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(demo.load(input));
+    }
+    const EntityTracks tracks(demo);
+    std::vector<std::string> keys;
+    std::vector<float> times;
+    for (int k = 0; k < 3; ++k) {
+        const float wanted = demo.startTime() + (k == 0 ? 1.0f : k == 1 ? 4.0f : 9.0f);
+        size_t block = 3;
+        while (block + 1 < demo.blocks.size() && demo.blocks[block + 1].time <= wanted) ++block;
+        double player[3];
+        ASSERT_TRUE(tracks.originAt(1, static_cast<int32_t>(block), player));
+        const float above[3] = {static_cast<float>(player[0] - 48), static_cast<float>(player[1] + 24),
+                                static_cast<float>(player[2] + 48)};
+        const float angles[3] = {0, 0, 0};
+        times.push_back(demo.blocks[block].time);
+        keys.push_back(keyText(times.back(), above, angles));
+    }
+    {
+        std::ofstream script(dir + "/cinematic.pvk");
+        script << keys[0] << keys[1] << "\n" << keys[1] << keys[2] << "\npath smooth\n";
+        const char* const settings[] = {"fov 90 look 1", "fov 40", "fov 75"};
+        char line[96];
+        for (size_t k = 0; k < 3; ++k) {
+            std::snprintf(line, sizeof line, "key %.6f %s\n", times[k], settings[k]);
+            script << line;
+        }
+    }
+    const CommandResult conversion = convert(input, dir + "/cinematic.pvk", dir + "/out.dem", dir);
+    ASSERT_EQ(conversion.status, 0) << joined(conversion.lines) << joined(fileLines(dir + "/cinematic.pvk"));
+    const CommandResult played = playDemo(dir + "/out.dem", dir + "/camera", "9 3 5 7", false);
+    ASSERT_EQ(played.status, 0) << joined(played.lines);
+    for (const char* shot : {"shot-3.png", "shot-5.png", "shot-7.png"}) {
+        EXPECT_TRUE(fs::exists(dir + "/camera/" + shot)) << shot;
+    }
+    // Zoomed in, the player fills more of the frame than at the first key.
+    EXPECT_GT(screenshotDifference(dir + "/camera/shot-3.png", dir + "/camera/shot-5.png"), 0.3);
+}
+
+// The recorded player's pose in its first update on a level that places it.
+bool playerPoseOn(const Demo& demo, const DemoLevel& level, float position[3], float angles[3]) {
+    for (int32_t i = level.playStart; i < level.endBlock; ++i) {
+        for (const MessagePtr& message : demo.blocks[static_cast<size_t>(i)].parsedMessages(&demo.models)) {
+            const auto* update = dynamic_cast<const EntityUpdateMessage*>(message.get());
+            const uint32_t placed = EntityUpdateMessage::ENT_X | EntityUpdateMessage::ENT_Y | EntityUpdateMessage::ENT_Z;
+            if (!update || update->entity != PLAYER_ENTITY || (update->flags & placed) != placed) continue;
+            for (int axis = 0; axis < 3; ++axis) {
+                position[axis] = static_cast<float>(update->format.unitsFromCoord(update->origin[axis]));
+                angles[axis] = static_cast<float>(update->format.degreesFromAngle(update->angles[axis]));
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// A demo of three levels (e1m1 in 666, e1m2 in 999, e1m3 in 15), converted
+// twice: with a created script, which films the first level only, so the
+// second is seen through the player's eyes as recorded; and with keys on
+// the second level, where the player stood, looking behind, which films it.
+TEST(LevelsInTheRealClient, TheSecondLevelFilmedOrThroughThePlayersEyes) {
+    const std::string missing = kitMissing();
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string dir = freshTempDir("second-level");
+    const std::string input = sharedDir() + "/demos-fitz/qsx_switch_666_999_15.dem";
+    Demo demo;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(demo.load(input));
+    }
+    ASSERT_EQ(demo.levels.count(), 3);
+    const DemoLevel& second = demo.levels[1];
+    float position[3], angles[3];
+    ASSERT_TRUE(playerPoseOn(demo, second, position, angles));
+    const float behind[3] = {0, angles[1] + 180, 0};
+    { std::ofstream(dir + "/second.pvk") << keyText(second.firstTime, position, behind) << keyText(second.lastTime, position, behind) << "\n"; }
+    ASSERT_EQ(convert(input, dir + "/created.pvk", dir + "/player.dem", dir).status, 0);
+    ASSERT_EQ(convert(input, dir + "/second.pvk", dir + "/camera.dem", dir).status, 0);
+
+    // 6 s after the client starts it plays the second level (e1m2) in each.
+    for (const char* name : {"player", "camera"}) {
+        const CommandResult played = playDemo(dir + "/" + name + ".dem", dir + "/" + name, "8 6", false);
+        ASSERT_EQ(played.status, 0) << name << ": " << joined(played.lines);
+        std::ifstream console(dir + "/" + name + "/client/qconsole.log");
+        const std::string log((std::istreambuf_iterator<char>(console)), std::istreambuf_iterator<char>());
+        EXPECT_NE(log.find("Castle of the Damned"), std::string::npos) << name << " never reached the second level";
+    }
+    const CommandResult recorded = playDemo(input, dir + "/recorded", "8 6", false);
+    ASSERT_EQ(recorded.status, 0) << joined(recorded.lines);
+    const std::string shot = "/shot-6.png";
+    const double playerToRecorded = screenshotDifference(dir + "/player" + shot, dir + "/recorded" + shot);
+    const double cameraToRecorded = screenshotDifference(dir + "/camera" + shot, dir + "/recorded" + shot);
+    EXPECT_GT(cameraToRecorded, 0.3) << "the filmed level shows the player's view";
+    EXPECT_LT(playerToRecorded, cameraToRecorded) << "the level without keys is not seen as recorded";
+}
 
 }  // namespace

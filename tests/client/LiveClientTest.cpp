@@ -102,4 +102,64 @@ INSTANTIATE_TEST_SUITE_P(KitDemos, LiveWithTheRealClient,
                                            ClientDemo{"quakespasm", "demos-fitz/qs_e1m2_999.dem", true}),
                          [](const auto& info) { return clientDemoName(info.param); });
 
+// Pauses, places a key where the camera stands, then gives it its settings
+// from the console, one bad value among them, and lists the keys.
+const char* const PATH_COMMAND_INPUT = R"(sleep 1
+console impulse 203
+sleep 0.5
+keydown ctrl
+sleep 0.2
+keyup ctrl
+sleep 0.5
+console cmd fov 50
+sleep 0.3
+console cmd look 1
+sleep 0.3
+console cmd roll 15
+sleep 0.3
+console cmd fov 5
+sleep 0.3
+console cmd segment smooth
+sleep 0.3
+console cmd path smooth
+sleep 0.3
+console cmd keys
+sleep 1
+shot following
+)";
+
+class PathCommandsWithTheRealClient : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(PathCommandsWithTheRealClient, AnswerOnTheConsoleAndTheSavedScriptKeepsThem) {
+    const std::string client = GetParam();
+    const std::string missing = liveClientMissing(client);
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string name = "path-commands-" + client.substr(0, 2);
+    const std::string dir = freshTempDir(name);
+    const ClientSession session = connectClient(
+        client, shellQuote(sharedDir() + "/demos/sw106_demo1.dem") + " keys.pvk out.dem", PATH_COMMAND_INPUT, name, dir);
+    ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(session.serverLog);
+    EXPECT_TRUE(containsInOrder(session.clientLog,
+                                {"fov: 50 at", "look: 1 at", "roll: 15 at", "fov: give a field of view from 10 to 170",
+                                 "segment: smooth from", "path: smooth wherever", "keys: 3", "fov 50 look 1"}))
+        << joined(session.clientLog);
+
+    const std::vector<std::string> saved = fileLines(dir + "/keys.pvk");
+    const auto hasLine = [&saved](const std::string& start, const std::string& end) {
+        return std::any_of(saved.begin(), saved.end(), [&](const std::string& line) {
+            return line.rfind(start, 0) == 0 && line.size() >= end.size() &&
+                   line.compare(line.size() - end.size(), end.size(), end) == 0;
+        });
+    };
+    EXPECT_TRUE(hasLine("path smooth", "path smooth   ")) << joined(saved);
+    EXPECT_TRUE(hasLine("key ", " path smooth   ")) << joined(saved);
+    EXPECT_TRUE(hasLine("key ", " fov 50.000000 look 1   ")) << joined(saved);
+    CameraScript script;
+    ASSERT_TRUE(script.load(dir + "/keys.pvk")) << joined(saved);
+    EXPECT_EQ(script.segmentCount(), 2);
+    EXPECT_EQ(script.segments.front().end.angles[2], 15);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clients, PathCommandsWithTheRealClient, ::testing::ValuesIn(KIT_CLIENTS));
+
 }  // namespace

@@ -182,20 +182,23 @@ sleep 2
 keyup w
 )";
 
-// Plays from e1m1 (1.3 to 4.3 s) into e1m2 (1.3 to 5.3 s), plays back into
-// e1m1 (with time for a loaded machine to load the map again), seeks to a
-// time only e1m2 has and then back into e1m1, and saves, all from the
-// console; the camera stays put, so the two maps show around it.
+// Plays from e1m1 (1.3 to 4.3 s) into e1m2 (5.3 to 9.3 s on the timeline),
+// plays back into e1m1 (with time for a loaded machine to load the map
+// again), seeks into e1m2 and then back into e1m1, and saves, all from the
+// console; the camera stays put, so the two maps show around it. Playback
+// first goes back to the start, however far editing has played meanwhile.
 const char* const LEVEL_INPUT = R"(sleep 2
+console cmd seek 1.5
+sleep 1
 console impulse 205
 sleep 1
 shot first-level
-sleep 4
+sleep 5
 shot second-level
 console impulse 201
 sleep 6
 shot played-back
-console cmd seek 5
+console cmd seek 7
 sleep 2
 shot seeked-on
 console cmd seek 2
@@ -205,15 +208,12 @@ console cmd save
 sleep 1
 )";
 
-bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
-    auto at = lines.begin();
-    for (const std::string& part : parts) {
-        at = std::find_if(at, lines.end(), [&part](const std::string& line) { return line.find(part) != std::string::npos; });
-        if (at == lines.end()) return false;
-        ++at;
-    }
-    return true;
-}
+// A script whose only segment lies far beyond these short demos: editing
+// starts paused in free flight at the player, as the inputs above expect,
+// and not playing as it does with a script made for the run.
+const char* const PAUSED_START_SCRIPT =
+    "0.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   "
+    "1000.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000000,0.000000)   \n";
 
 class LevelsWithTheRealClient : public ::testing::TestWithParam<const char*> {};
 
@@ -230,13 +230,14 @@ TEST_P(LevelsWithTheRealClient, ConsoleCommandsAndLevelChangesLive) {
                        shellQuote(quakeKitDir() + "/record-demo.sh") + " levels.dem 15 e1m1 7 2>&1",
                    dir);
     ASSERT_EQ(recorded.status, 0) << joined(recorded.lines);
+    { std::ofstream(dir + "/keys.pvk") << PAUSED_START_SCRIPT; }
 
     const ClientSession session = connectClient(client, "levels.dem keys.pvk", LEVEL_INPUT, name, dir);
     ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(session.serverLog);
     const std::string first = "the Slipgate Complex", second = "Castle of the Damned", in = "CL_SignonReply: 4";
     EXPECT_TRUE(containsInOrder(session.clientLog,
-                                {first, in, second, in, "impulse 201", first, in, "cmd seek 5", second, in,
-                                 "seek: at 5, paused", "cmd seek 2", first, in, "seek: at 2, paused",
+                                {first, in, second, in, "impulse 201", first, in, "cmd seek 7", second, in,
+                                 "seek: at 7, paused", "cmd seek 2", first, in, "seek: at 2, paused",
                                  "save: script saved to keys.pvk"}))
         << joined(session.clientLog);
     EXPECT_TRUE(containsInOrder(session.serverLog, {"Client connected, start editing", "got disconnect from a client",
@@ -270,6 +271,7 @@ TEST(ProtocolsWithTheRealClient, LevelChangesSwitchTheProtocolLive) {
     const std::string name = "protocol-switch";
     const std::string dir = freshTempDir(name);
     const std::string demo = shellQuote(sharedDir() + "/demos-fitz/qsx_switch_666_999_15.dem");
+    { std::ofstream(dir + "/keys.pvk") << PAUSED_START_SCRIPT; }
     const ClientSession session = connectClient("quakespasm", demo + " keys.pvk", PROTOCOL_SWITCH_INPUT, name, dir);
     ASSERT_EQ(session.run.status, 0) << joined(session.run.lines) << "server:\n" << joined(session.serverLog);
     EXPECT_TRUE(containsInOrder(session.clientLog, {"Using protocol 666", "CL_SignonReply: 4", "Using protocol 999",

@@ -20,8 +20,9 @@ Bytes hex(const std::string& text) {
 }
 
 Bytes encodedAs(const DemoBlock& block, bool output) {
-    MessageWriteState::global().writeRecordedTime = output;
-    const MessageBuffer written = block.encoded();
+    MessageWriteState writing;
+    writing.writeRecordedTime = output;
+    const MessageBuffer written = block.encoded(writing);
     return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }
 

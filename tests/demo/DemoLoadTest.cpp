@@ -298,9 +298,10 @@ TEST_P(DemoRefusalTest, StopsAtTheBlockNoClientCouldRead) {
 INSTANTIATE_TEST_SUITE_P(Cases, DemoRefusalTest, ::testing::ValuesIn(REFUSAL_CASES),
                          [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
 
-// Every byte that no engine reads as a message refuses its block, in every protocol.
+// Every byte that no engine reads as a message refuses its block, in every
+// protocol: 0 and 21 too, which engines name but stop on as illegible.
 TEST(DemoRefusal, EveryUnreadOpcodeNamesItself) {
-    const int unread[] = {35, 36, 38, 39, 45, 46, 47, 48, 49, 50, 51, 53, 54, 55, 57, 100, 127};
+    const int unread[] = {0, 21, 35, 36, 38, 39, 45, 46, 47, 48, 49, 50, 51, 53, 54, 55, 57, 100, 127};
     for (int32_t protocol : {15, 666, 999}) {
         for (int opcode : unread) {
             const LoadResult result = loadBytes(levelWith(serverInfoOf(protocol), {static_cast<uint8_t>(opcode)}));

@@ -97,7 +97,7 @@ TEST(DemoSave, ReencodingGrowsABlockWhoseMessagesOutgrewIt) {
     ASSERT_TRUE(file.writeTo(dir + "/in.dem"));
     Demo demo = loaded(dir + "/in.dem");
     const DemoBlock& first = demo.blocks[0];
-    const MessageBuffer written = first.encoded();
+    const MessageBuffer written = first.encoded(demo.liveWriting());
 
     // As long as the merged list: level one's models, then its world where
     // level two's stand.

@@ -67,10 +67,11 @@ TEST(PlaybackCursor, AdvanceAtEverySpeed) {
     }
 }
 
+// The interval runs up to the next block, whose own time is its moment.
 TEST(PlaybackCursor, KeepsTheTimeInsideTheCurrentBlock) {
     const struct {
         float time, expected;
-    } cases[] = {{12.34f, 12.34f}, {12.50f, 12.30f}, {12.00f, 12.30f}, {12.40f, 12.40f}, {12.30f, 12.30f}};
+    } cases[] = {{12.34f, 12.34f}, {12.50f, 12.30f}, {12.00f, 12.30f}, {12.40f, 12.30f}, {12.30f, 12.30f}};
     for (const auto& c : cases) {
         Demo demo = demoWithTimes({0, 0, 0, 12.20f, 12.30f, 12.40f, 12.50f}, 3, 3, 6);
         int32_t speed = 1;
@@ -89,16 +90,25 @@ TEST(PlaybackCursor, TheLastBlockHasNoNextInterval) {
     EXPECT_EQ(time, 2.0f);
 }
 
-TEST(PlaybackCursor, SeekFindsTheFirstIntervalFromBlockFour) {
-    const std::vector<float> times = {0, 0, 0, 1, 2, 3, 4, 5, 6, 7};
+// A seek lands on the block that holds the time, from the start bound to
+// the end bound, and the time stays as asked; untimed blocks between two
+// moments do not cut the interval short.
+TEST(PlaybackCursor, SeekLandsOnTheBlockThatHoldsTheTime) {
+    const std::vector<float> times = {0, 0, 0, 1.575f, 0, 0, 3.33f, 4, 5, 6};
     const struct {
         float time;
+        bool found;
         int32_t expected;
-    } cases[] = {{5, 6}, {5.5f, 7}, {1.5f, 2}, {7, 8}, {9, 2}, {2, 4}};
+    } cases[] = {{1.575f, true, 3}, {1.675f, true, 3}, {3.33f, true, 6}, {4.5f, true, 7}, {5, true, 8},
+                 {1, false, 2},     {5.5f, false, 2},  {6, false, 2},    {NAN, false, 2}};
     for (const auto& c : cases) {
         Demo demo = demoWithTimes(times, 2, 3, 8);
-        demo.seek(c.time);
+        EXPECT_EQ(demo.seek(c.time), c.found) << c.time;
         EXPECT_EQ(demo.cursor, c.expected) << c.time;
+        if (!c.found) continue;
+        float time = c.time;
+        demo.keepInsideCurrentBlock(time);
+        EXPECT_EQ(time, c.time) << "the playback time stays the asked one";
     }
 }
 
@@ -162,8 +172,9 @@ DemoBlock blockOf(const Bytes& messages, float time) {
     return block;
 }
 
-// Level one's blocks at 1 and 2 s; between them and level two's at 1.5 and
-// 2.5 s an untimed block and level two's sign-on, whose last stage is timed.
+// Level one's blocks at 1 and 2 s; between them and level two's at 3.5 and
+// 4.5 s on the timeline an untimed block and level two's sign-on, whose last
+// stage is timed.
 Demo levelChangeDemo() {
     resetProcessState();
     Demo demo = demoWithTimes({0, 0, 0, 1, 2}, 3, 3, 0);
@@ -171,9 +182,9 @@ Demo levelChangeDemo() {
     demo.blocks.push_back(blockOf(nop, 0));
     demo.blocks.push_back(blockOf(wire::signOnNum(1), 0));
     demo.blocks.push_back(blockOf(wire::signOnNum(2), 0));
-    demo.blocks.push_back(blockOf(wire::concat({wire::timeMessage(1.25f), wire::signOnNum(3)}), 1.25f));
-    demo.blocks.push_back(blockOf(nop, 1.5f));
-    demo.blocks.push_back(blockOf(nop, 2.5f));
+    demo.blocks.push_back(blockOf(wire::concat({wire::timeMessage(1.25f), wire::signOnNum(3)}), 3.25f));
+    demo.blocks.push_back(blockOf(nop, 3.5f));
+    demo.blocks.push_back(blockOf(nop, 4.5f));
     demo.endIndex = 10;
     return demo;
 }
@@ -190,11 +201,13 @@ TEST(PlaybackCursor, SkippingStepsPassOverSignOnStages) {
     EXPECT_EQ(demo.cursor, 5);
 }
 
-TEST(PlaybackCursor, SeekLeavesABlockThatShowsNoMoment) {
+// Between the levels the last moment of the earlier one holds the time; a
+// sign-on stage is never landed on.
+TEST(PlaybackCursor, SeekPassesOverBlocksThatShowNoMoment) {
     const struct {
         float time;
         int32_t expected;
-    } cases[] = {{0, 9}, {1.3f, 9}, {2.25f, 9}};  // from an untimed block, a sign-on stage, a game block
+    } cases[] = {{2.5f, 4}, {3.25f, 4}, {3.5f, 9}, {4, 9}};
     for (const auto& c : cases) {
         Demo demo = levelChangeDemo();
         ASSERT_TRUE(demo.seek(c.time)) << c.time;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "demo/Demo.h"
 #include "jobs/OutputGeneration.h"
@@ -9,6 +11,7 @@
 #include "messages/SetViewMessage.h"
 #include "messages/SignOnNumMessage.h"
 #include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
@@ -19,19 +22,44 @@ namespace {
 // The bytes a block was loaded with.
 Bytes loadedBytes(const DemoBlock& block) { return Bytes(block.bytes(), block.bytes() + block.length()); }
 
-Bytes writtenBytes(const DemoBlock& block) {
-    const MessageBuffer written = block.encoded();
+Bytes writtenBytes(const DemoBlock& block, const MessageWriteState& writing) {
+    const MessageBuffer written = block.encoded(writing);
     return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }
 
-size_t firstIntermission(const Demo& demo) {
-    for (size_t i = 3; i < demo.blocks.size(); ++i) {
-        if (demo.blocks[i].intermission) return i;
-    }
-    return demo.blocks.size();
+Bytes writtenBytes(const ServerMessage& message) {
+    MessageBuffer bytes(64);
+    message.write(bytes, MessageWriteState{});
+    return Bytes(bytes.storage.begin(), bytes.storage.begin() + bytes.length);
 }
 
-// A script of several keys spread over the demo, in known, different poses.
+// The block of a level where its camera is released: its first
+// intermission after its sign-on, or its end.
+int32_t releaseOf(const Demo& demo, const DemoLevel& level) {
+    for (int32_t i = level.playStart; i < level.endBlock; ++i) {
+        if (demo.blocks[static_cast<size_t>(i)].intermission) return i;
+    }
+    return level.endBlock;
+}
+
+std::vector<CameraKey> keysOf(const CameraScript& script) {
+    std::vector<CameraKey> keys;
+    for (const CameraSegment& segment : script.segments) {
+        keys.push_back(segment.start);
+        keys.push_back(segment.end);
+    }
+    return keys;
+}
+
+// A level is filmed when a key lies on it; a demo of one level always is.
+bool filmedLevel(const Demo& demo, const CameraScript& script, const DemoLevel& level) {
+    const std::vector<CameraKey> keys = keysOf(script);
+    return demo.levels.count() == 1 ||
+           std::any_of(keys.begin(), keys.end(), [&](const CameraKey& key) { return level.holdsTime(key.time); });
+}
+
+// A script of several keys spread over the whole timeline, in known,
+// different poses: on a demo of several levels some lie on later levels.
 CameraScript severalKeys(const Demo& demo) {
     CameraScript script;
     script.createFromDemo(demo);
@@ -45,18 +73,119 @@ CameraScript severalKeys(const Demo& demo) {
     return script;
 }
 
-// The poses generation must give blocks 3 up to the first intermission,
-// evaluated in block order from a fresh path state.
-std::vector<std::array<float, 6>> expectedPoses(const Demo& input, const CameraScript& script) {
-    CameraPathState::global() = CameraPathState();
-    std::vector<std::array<float, 6>> poses(input.blocks.size());
-    float position[3] = {0, 0, 0}, angles[3] = {0, 0, 0};
-    for (size_t i = 3; i < firstIntermission(input); ++i) {
-        script.evaluate(input.blocks[i].time, position, angles);
-        poses[i] = {position[0], position[1], position[2], angles[0], angles[1], angles[2]};
+using Pose = std::array<float, 6>;
+
+// The poses generation must give the filmed blocks of each level, evaluated
+// in block order from a fresh path state: on a later level the first key's
+// pose until the path reaches it, and the pose kept after its last key.
+std::vector<Pose> expectedPoses(const Demo& input, const CameraScript& script) {
+    CameraPathState state;
+    std::vector<Pose> poses(input.blocks.size());
+    Pose pose{};
+    const std::vector<CameraKey> keys = keysOf(script);
+    for (int32_t number = 0; number < input.levels.count(); ++number) {
+        const DemoLevel& level = input.levels[number];
+        if (!filmedLevel(input, script, level)) continue;
+        std::vector<CameraKey> own;
+        std::copy_if(keys.begin(), keys.end(), std::back_inserter(own),
+                     [&](const CameraKey& key) { return level.holdsTime(key.time); });
+        const auto first = std::min_element(own.begin(), own.end(),
+                                            [](const CameraKey& a, const CameraKey& b) { return a.time < b.time; });
+        for (int32_t i = level.playStart; i < releaseOf(input, level); ++i) {
+            const float t = input.blocks[static_cast<size_t>(i)].time;
+            if (input.levels.count() > 1 && number > 0 && t < first->time) {
+                pose = {first->position[0], first->position[1], first->position[2],
+                        first->angles[0],   first->angles[1],   first->angles[2]};
+            } else if (input.levels.count() == 1 || own.empty() ||
+                       !std::all_of(own.begin(), own.end(), [t](const CameraKey& key) { return t > key.time; })) {
+                script.evaluate(t, pose.data(), pose.data() + 3, state);
+            }
+            poses[static_cast<size_t>(i)] = pose;
+        }
     }
-    CameraPathState::global() = CameraPathState();
     return poses;
+}
+
+// How a level's copied blocks are written: recorded times, the sign-on's
+// view on the camera when filmed, the recorded views on the player once it
+// is released or when not filmed.
+MessageWriteState levelWriting(const Demo& demo, const CameraScript& script, const DemoLevel& level) {
+    MessageWriteState writing = demo.liveWriting();
+    writing.writeRecordedTime = true;
+    const bool filmed = filmedLevel(demo, script, level);
+    writing.signOnView = filmed ? demo.cameraEntity : PLAYER_ENTITY;
+    writing.recordedView = filmed && releaseOf(demo, level) == level.endBlock ? demo.cameraEntity : PLAYER_ENTITY;
+    return writing;
+}
+
+const EntityUpdateMessage* cameraUpdateOf(const DemoBlock& block, const Demo& demo, std::vector<MessagePtr>& messages) {
+    messages = block.parsedMessages(&demo.models);
+    if (messages.empty()) return nullptr;
+    const auto* update = dynamic_cast<const EntityUpdateMessage*>(messages.back().get());
+    return update && update->entity == demo.cameraEntity ? update : nullptr;
+}
+
+void checkLevel(const Demo& input, const Demo& output, const CameraScript& script, int32_t number,
+                const std::vector<Pose>& poses, const std::string& label) {
+    const DemoLevel& level = input.levels[number];
+    const bool filmed = filmedLevel(input, script, level);
+    const MessageWriteState writing = levelWriting(input, script, level);
+    const int32_t released = filmed ? releaseOf(input, level) : level.playStart;
+    for (int32_t i = level.firstBlock; i < level.endBlock; ++i) {
+        const DemoBlock& in = input.blocks[static_cast<size_t>(i)];
+        const DemoBlock& out = output.blocks[static_cast<size_t>(i)];
+        const std::string where = label + " level " + std::to_string(number + 1) + " block " + std::to_string(i);
+        ASSERT_EQ(out.time, in.time) << where << ": time messages carry the recorded time";
+        if (i < level.playStart || i >= released) {
+            EXPECT_EQ(loadedBytes(out), writtenBytes(in, writing)) << where << " is a copy";
+            EXPECT_EQ(std::vector<float>(out.viewAngles, out.viewAngles + 3),
+                      std::vector<float>(in.viewAngles, in.viewAngles + 3))
+                << where;
+            continue;
+        }
+        std::vector<MessagePtr> messages;
+        const EntityUpdateMessage* update = cameraUpdateOf(out, output, messages);
+        ASSERT_NE(update, nullptr) << where << " ends with the camera update";
+        const Pose& pose = poses[static_cast<size_t>(i)];
+        // The camera is written in the protocol of the block's level.
+        const EntityUpdateMessage expected(input.cameraEntity, pose.data(), pose.data() + 3, in.protocol);
+        const Bytes bytes = writtenBytes(*update);
+        ASSERT_EQ(bytes.size(), 4u + 3 * (in.protocol.coordSize() + in.protocol.angleSize())) << where;
+        ASSERT_EQ(bytes, writtenBytes(expected)) << where;
+        ASSERT_EQ(std::vector<float>(out.viewAngles, out.viewAngles + 3), std::vector<float>(pose.begin() + 3, pose.end()))
+            << where;
+    }
+}
+
+// Each sign-on stage turns the view to the camera only on a filmed level,
+// whose play then carries camera updates; the recorded views name the
+// player once the level is released, and on a level that is not filmed.
+void checkViews(const Demo& input, const Demo& output, const CameraScript& script, const std::string& label) {
+    for (int32_t number = 0; number < input.levels.count(); ++number) {
+        const DemoLevel& level = input.levels[number];
+        const MessageWriteState writing = levelWriting(input, script, level);
+        for (int32_t i = level.firstBlock; i < level.endBlock; ++i) {
+            const std::vector<MessagePtr> messages = output.blocks[static_cast<size_t>(i)].parsedMessages(&output.models);
+            for (size_t m = 0; m < messages.size(); ++m) {
+                const auto* view = dynamic_cast<const SetViewMessage*>(messages[m].get());
+                if (!view) continue;
+                const bool beforeSignOn =
+                    m + 1 < messages.size() && dynamic_cast<const SignOnNumMessage*>(messages[m + 1].get());
+                const bool afterIntermission =
+                    m > 0 && messages[m - 1]->opcode() >= 30 && messages[m - 1]->opcode() <= 31;
+                const std::string where = label + " level " + std::to_string(number + 1) + " block " + std::to_string(i);
+                if (beforeSignOn) {
+                    EXPECT_EQ(view->parsedEntity, writing.signOnView) << where;
+                } else if (!afterIntermission) {
+                    EXPECT_EQ(view->parsedEntity, writing.recordedView) << where;
+                }
+            }
+        }
+        if (writing.signOnView != input.cameraEntity || level.playStart >= releaseOf(input, level)) continue;
+        std::vector<MessagePtr> messages;
+        EXPECT_NE(cameraUpdateOf(output.blocks[static_cast<size_t>(level.playStart)], output, messages), nullptr)
+            << label << " level " << number + 1 << ": a view on the camera is followed by its updates";
+    }
 }
 
 void checkOutput(const std::string& path, const std::string& label, CameraScript (*makeScript)(const Demo&)) {
@@ -66,62 +195,19 @@ void checkOutput(const std::string& path, const std::string& label, CameraScript
     ASSERT_TRUE(input.load(path)) << label;
     const CameraScript script = makeScript(input);
     const auto poses = expectedPoses(input, script);
-    const int camera = MessageWriteState::global().cameraEntity;
 
     const std::string saved = freshTempDir("generation") + "/out.dem";
-    ASSERT_TRUE(writeOutputDemo(input, const_cast<CameraScript&>(script), saved)) << label;
+    PathEvaluation evaluation(input);
+    ASSERT_TRUE(writeOutputDemo(input, script, evaluation, saved)) << label;
     Demo reloaded;
     ASSERT_TRUE(reloaded.load(saved)) << label;
     ASSERT_EQ(reloaded.blocks.size(), input.blocks.size()) << label;
-    EXPECT_EQ(MessageWriteState::global().cameraEntity, camera) << label << ": the output keeps its camera";
-
-    const size_t released = firstIntermission(input);
-    for (size_t i = 0; i < input.blocks.size(); ++i) {
-        const DemoBlock& in = input.blocks[i];
-        const DemoBlock& out = reloaded.blocks[i];
-        ASSERT_EQ(out.time, in.time) << label << " block " << i << ": time messages carry the recorded time";
-        if (i < 3 || i >= released) {
-            EXPECT_EQ(loadedBytes(out), writtenBytes(in))
-                << label << " block " << i << " is a copy";
-            EXPECT_EQ(std::vector<float>(out.viewAngles, out.viewAngles + 3),
-                      std::vector<float>(in.viewAngles, in.viewAngles + 3))
-                << label << " block " << i;
-            continue;
-        }
-        const std::vector<MessagePtr> messages = out.parsedMessages();
-        ASSERT_FALSE(messages.empty());
-        const auto* update = dynamic_cast<const EntityUpdateMessage*>(messages.back().get());
-        ASSERT_NE(update, nullptr) << label << " block " << i << " ends with the camera update";
-        // The camera is written in the protocol of the block's level.
-        const EntityUpdateMessage expected(camera, poses[i].data(), poses[i].data() + 3, in.protocol);
-        MessageBuffer bytes(64), expectedBytes(64);
-        update->write(bytes);
-        expected.write(expectedBytes);
-        ASSERT_EQ(bytes.length, 4 + 3 * (in.protocol.coordSize() + in.protocol.angleSize())) << label << " block " << i;
-        ASSERT_EQ(bytes.storage, expectedBytes.storage) << label << " block " << i;
-        ASSERT_EQ(std::vector<float>(out.viewAngles, out.viewAngles + 3),
-                  std::vector<float>(poses[i].begin() + 3, poses[i].end()))
-            << label << " block " << i;
+    EXPECT_EQ(reloaded.cameraEntity, input.cameraEntity) << label << ": the output keeps its camera";
+    ASSERT_EQ(reloaded.levels.count(), input.levels.count()) << label;
+    for (int32_t number = 0; number < input.levels.count(); ++number) {
+        checkLevel(input, reloaded, script, number, poses, label);
     }
-
-    // Recorded view messages name the player once the camera was released;
-    // the view each sign-on number carries names the camera.
-    const bool cameraReleased = released < input.blocks.size();
-    for (const DemoBlock& block : reloaded.blocks) {
-        const std::vector<MessagePtr> messages = block.parsedMessages();
-        for (size_t m = 0; m < messages.size(); ++m) {
-            const auto* view = dynamic_cast<const SetViewMessage*>(messages[m].get());
-            if (!view) continue;
-            const bool beforeSignOn =
-                m + 1 < messages.size() && dynamic_cast<const SignOnNumMessage*>(messages[m + 1].get());
-            const bool afterIntermission = m > 0 && messages[m - 1]->opcode() >= 30 && messages[m - 1]->opcode() <= 31;
-            if (beforeSignOn) {
-                EXPECT_EQ(view->parsedEntity, camera) << label;
-            } else if (!afterIntermission) {
-                EXPECT_EQ(view->parsedEntity, cameraReleased ? PLAYER_ENTITY : camera) << label;
-            }
-        }
-    }
+    checkViews(input, reloaded, script, label);
 }
 
 CameraScript createdScript(const Demo& demo) {
@@ -133,6 +219,30 @@ CameraScript createdScript(const Demo& demo) {
 TEST(OutputGeneration, EveryRealDemoWithACreatedScript) {
     if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
     for (const std::string& path : everyRealDemo()) checkOutput(path, path + " (created script)", createdScript);
+}
+
+// The created script, then keys on the first moments of the second level
+// and on its last, where the camera moves from one to the other.
+CameraScript keysOnTheSecondLevel(const Demo& demo) {
+    CameraScript script = createdScript(demo);
+    const DemoLevel& second = demo.levels[1];
+    const float from[3] = {64, -32, 48}, to[3] = {-128, 256, 96};
+    const float look[3] = {15, 45, 0}, away[3] = {-10, 270, 0};
+    script.addKey(second.firstTime, from, look);
+    script.addKey(second.lastTime, to, away);
+    return script;
+}
+
+TEST(OutputGeneration, EveryRealDemoOfSeveralLevelsWithKeysOnItsSecondLevel) {
+    int multiLevel = 0;
+    for (const std::string& path : everyRealDemo()) {
+        CoutCapture quiet;
+        Demo demo;
+        if (!demo.load(path) || demo.levels.count() < 2 || !demo.levels[1].timed) continue;
+        ++multiLevel;
+        checkOutput(path, path + " (keys on the second level)", keysOnTheSecondLevel);
+    }
+    if (multiLevel == 0) GTEST_SKIP() << "no real demo of several levels in " << sharedDir();
 }
 
 TEST(OutputGeneration, EveryRealDemoWithSeveralKeys) {
@@ -151,9 +261,10 @@ Demo loadedSample(const SyntheticDemo& file) {
 }
 
 // The output demo written, and loaded again.
-Demo writtenOutput(const Demo& input, CameraScript& script) {
+Demo writtenOutput(const Demo& input, const CameraScript& script) {
     const std::string path = freshTempDir("generated") + "/out.dem";
-    EXPECT_TRUE(writeOutputDemo(input, script, path));
+    PathEvaluation evaluation(input);
+    EXPECT_TRUE(writeOutputDemo(input, script, evaluation, path));
     CoutCapture quiet;
     Demo output;
     EXPECT_TRUE(output.load(path));
@@ -170,14 +281,10 @@ TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {
     const Demo output = writtenOutput(input, script);
 
     const auto cameraBytes = [&](size_t block) {
-        MessageBuffer bytes(64);
-        output.blocks[block].parsedMessages().back()->write(bytes);
-        return Bytes(bytes.storage.begin(), bytes.storage.begin() + bytes.length);
+        return writtenBytes(*output.blocks[block].parsedMessages(&output.models).back());
     };
     const auto expectedBytes = [&](const float p[3], const float a[3]) {
-        MessageBuffer bytes(64);
-        EntityUpdateMessage(CAMERA_ENTITY, p, a, ProtocolFormat()).write(bytes);
-        return Bytes(bytes.storage.begin(), bytes.storage.begin() + bytes.length);
+        return writtenBytes(EntityUpdateMessage(CAMERA_ENTITY, p, a, ProtocolFormat()));
     };
     // Blocks before the segment have seen no covered time: all zeros.
     EXPECT_EQ(cameraBytes(3), expectedBytes(zero, zero));
@@ -187,10 +294,13 @@ TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {
               (std::vector<float>{10, 90, 0}));
     // Later blocks lie outside the script and keep the last covered pose.
     EXPECT_EQ(cameraBytes(12), expectedBytes(position, angles));
-    // The intermission block and the final disconnect are plain copies.
-    EXPECT_EQ(loadedBytes(output.blocks[13]), writtenBytes(input.blocks[13]));
-    EXPECT_EQ(loadedBytes(output.blocks[14]), writtenBytes(input.blocks[14]));
-    EXPECT_TRUE(MessageWriteState::global().cameraReleased);
+    // The intermission block and the final disconnect are plain copies, with
+    // the recorded views on the player.
+    MessageWriteState released = input.liveWriting();
+    released.writeRecordedTime = true;
+    released.recordedView = PLAYER_ENTITY;
+    EXPECT_EQ(loadedBytes(output.blocks[13]), writtenBytes(input.blocks[13], released));
+    EXPECT_EQ(loadedBytes(output.blocks[14]), writtenBytes(input.blocks[14], released));
 }
 
 TEST(OutputGeneration, IntermissionInBlockThreeGivesNoCameraUpdate) {
@@ -205,10 +315,12 @@ TEST(OutputGeneration, IntermissionInBlockThreeGivesNoCameraUpdate) {
     script.createFromDemo(input);
     const Demo output = writtenOutput(input, script);
     ASSERT_EQ(output.blocks.size(), input.blocks.size());
+    MessageWriteState released = input.liveWriting();
+    released.writeRecordedTime = true;
+    released.recordedView = PLAYER_ENTITY;
     for (size_t i = 0; i < input.blocks.size(); ++i) {
-        EXPECT_EQ(loadedBytes(output.blocks[i]), writtenBytes(input.blocks[i])) << i;
+        EXPECT_EQ(loadedBytes(output.blocks[i]), writtenBytes(input.blocks[i], released)) << i;
     }
-    EXPECT_TRUE(MessageWriteState::global().cameraReleased);
 }
 
 }  // namespace

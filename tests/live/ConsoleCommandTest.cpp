@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"SeekInMinutes", "seek 0:04.55", "seek: at 0:04.55, paused\n", 1,
                     {sampleBlock(30), 4.55f, 0, true, 1}},
         CommandCase{"SeekCaseAndBlanksDoNotMatter", "  SEEK   2 ", "seek: at 2, paused\n", 1,
-                    {sampleBlock(4), 2.0f, 0, true, 1}},
+                    {sampleBlock(5), 2.0f, 0, true, 1}},
         CommandCase{"SeekWithoutTime", "seek", SEEK_USAGE, 1, BEFORE},
         CommandCase{"SeekNotANumber", "seek soon", SEEK_USAGE, 1, BEFORE},
         CommandCase{"SeekHalfANumber", "seek 3x", SEEK_USAGE, 1, BEFORE},
@@ -105,7 +105,9 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"PaceMissing", "pace", PACE_USAGE, 1, BEFORE},
         CommandCase{"KeysListsEachKeyOnce", "keys", "keys: 3\n", 4, BEFORE},
         CommandCase{"KeysTakesNoArguments", "keys all", "keys: takes no arguments\n", 1, BEFORE},
-        CommandCase{"HelpListsTheCommands", "help", "Pivora commands, sent with cmd (bind F5 \"cmd seek 60\"):\n", 6,
+        CommandCase{"LevelsListsEachLevel", "levels", "levels: 1\n", 2, BEFORE},
+        CommandCase{"LevelsTakesNoArguments", "levels 2", "levels: takes no arguments\n", 1, BEFORE},
+        CommandCase{"HelpListsTheCommands", "help", "Pivora commands, sent with cmd (bind F5 \"cmd seek 60\"):\n", 10,
                     BEFORE},
         CommandCase{"SaveWithoutAScriptFile", "save", "save: this run has no script file\n", 1, BEFORE},
         CommandCase{"Unknown", "jump 3", "unknown command \"jump\": cmd help lists what Pivora understands\n", 1,
@@ -119,6 +121,11 @@ TEST_F(ConsoleCommandTest, KeysGivesTimesAndPositions) {
                              "keys: 3\n", "  1.50 at (0.0 0.0 0.0) looking (0.0 0.0 0.0)\n",
                              "  3.25 at (30.0 0.0 0.0) looking (0.0 0.0 0.0)\n",
                              "  5.40 at (40.0 0.0 0.0) looking (0.0 0.0 0.0)\n"}));
+}
+
+TEST_F(ConsoleCommandTest, LevelsGivesNumberMapTitleAndSpan) {
+    editor.runConsoleCommand("levels");
+    EXPECT_EQ(answers(), (std::vector<std::string>{"levels: 1\n", "  1 sample \"sample\" 1.50 to 5.50\n"}));
 }
 
 // Saving writes the script as it stands and editing goes on; a path that

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
 #include <iterator>
 #include <string>
 
@@ -9,6 +11,8 @@
 
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
+#include "support/CoutCapture.h"
+#include "support/Paths.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -109,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImpulseCase{"NoneKeepsPlaying", 0, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
         ImpulseCase{"ToggleFollow", 100, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, true, 3},
         ImpulseCase{"PreviousKeyPausesOnIt", 101, 10, blockTime(10), sampleBlock(5), seconds(2.05f), 0, true, 3},
-        // Seeking starts at block 4: a key inside block 3 leaves the cursor
-        // where it is, and playback then holds the time inside its block.
-        ImpulseCase{"PreviousKeyOutsideTheSeekRange", 101, 5, seconds(2.05f), sampleBlock(5), blockTime(5), 0, true, 3},
+        // Seeking starts at the start bound: a key inside its block lands
+        // there, at the key's own time.
+        ImpulseCase{"PreviousKeyInTheStartBlock", 101, 5, seconds(2.05f), sampleBlock(0), seconds(1.55f), 0, true, 3},
         // A time before the block's own starts the pace at the block.
         ImpulseCase{"PreviousKeyRefusedBelowOneSecond", 101, 0, seconds(0.9f), sampleBlock(1), seconds(1.61f), 2, false, 3},
         ImpulseCase{"PreviousKeyAtOneSecondPauses", 101, 0, seconds(1.0f), sampleBlock(0), blockTime(0), 0, true, 3},
@@ -122,8 +126,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImpulseCase{"DeleteTheFirstKeyRefused", 103, 0, seconds(1.55f), sampleBlock(1), seconds(1.66f), 2, true, 3},
         ImpulseCase{"FastBackwards", 200, 10, blockTime(10), sampleBlock(5), seconds(2.06f), -3, false, 3},
         ImpulseCase{"Backwards", 201, 10, blockTime(10), sampleBlock(8), seconds(2.39f), -2, false, 3},
-        // One block back the time still lies inside the block's interval.
-        ImpulseCase{"StepBack", 202, 10, blockTime(10), sampleBlock(9), blockTime(10), 0, false, 3},
+        // One block back the time is the block's own: the next block's time
+        // is the next block's moment.
+        ImpulseCase{"StepBack", 202, 10, blockTime(10), sampleBlock(9), blockTime(9), 0, false, 3},
         ImpulseCase{"Pause", 203, 10, blockTime(10), sampleBlock(10), blockTime(10), 0, false, 3},
         ImpulseCase{"StepForward", 204, 10, blockTime(10), sampleBlock(11), blockTime(11), 0, false, 3},
         ImpulseCase{"Play", 205, 10, blockTime(10), sampleBlock(11), seconds(2.61f), 2, false, 3},
@@ -146,7 +151,7 @@ TEST_F(EditPassTest, FollowingTakesTheCameraFromThePathAtThePacedTime) {
     editor.followScript = true;
     twoPasses(ClientInput(), true);
     // 2.61 s lies between two blocks, at 0.56 of the segment from x 20 to x 30.
-    EXPECT_NEAR(FreeCamera::global().position[0], 25.6f, 1e-3f);
+    EXPECT_NEAR(editor.camera.position[0], 25.6f, 1e-3f);
 }
 
 TEST_F(EditPassTest, StandingStillWhileFollowingNeitherFliesNorAddsAKey) {
@@ -157,18 +162,18 @@ TEST_F(EditPassTest, StandingStillWhileFollowingNeitherFliesNorAddsAKey) {
     EXPECT_TRUE(editor.followScript);
     EXPECT_EQ(script.segmentCount(), 3);
     EXPECT_FALSE(script.hasKeyAt(2.5f));
-    EXPECT_EQ(FlightClock::global().lastFlightTime, ACE_Time_Value::zero);  // no flight step taken
+    EXPECT_EQ(editor.flightClock.lastFlightTime, ACE_Time_Value::zero);  // no flight step taken
 }
 
 TEST_F(EditPassTest, MovingWhileFollowingSwitchesToFreeFlightInTheSamePass) {
     standAt(10, 2.5f);
     editor.playbackSpeed = 0;
     editor.followScript = true;
-    FreeCamera::global().position[0] = 100;
+    editor.camera.position[0] = 100;
     editor.applyPass(movement(300, 0), true);
     EXPECT_FALSE(editor.followScript);
     // The first flight step of the run is measured from the epoch: 10 ms.
-    EXPECT_EQ(FreeCamera::global().position[0], 110);
+    EXPECT_EQ(editor.camera.position[0], 110);
     EXPECT_EQ(script.segmentCount(), 3);
 }
 
@@ -180,20 +185,20 @@ TEST_F(EditPassTest, FreeFlightStartsItsClockAgainWhenItStarts) {
         standAt(10, 2.5f);
         editor.playbackSpeed = 0;
         editor.followScript = true;
-        FlightClock::global().lastFlightTime = ACE_OS::gettimeofday() - ACE_Time_Value(0, 500000);
-        FreeCamera::global().position[0] = 100;
+        editor.flightClock.lastFlightTime = ACE_OS::gettimeofday() - ACE_Time_Value(0, 500000);
+        editor.camera.position[0] = 100;
         // Leaving by moving, or by the toggle and then moving.
         if (leaveBy != 0) editor.applyPass(impulseOnly(leaveBy), true);
         editor.applyPass(movement(300, 0), true);
         EXPECT_FALSE(editor.followScript) << int{leaveBy};
-        EXPECT_EQ(FreeCamera::global().position[0], 110) << int{leaveBy};
+        EXPECT_EQ(editor.camera.position[0], 110) << int{leaveBy};
     }
 }
 
 TEST_F(EditPassTest, AttackInFreeFlightPlacesAKeyAtTheFlownPoseAndFollows) {
     standAt(10, 2.5f);
     editor.playbackSpeed = 0;
-    FreeCamera& camera = FreeCamera::global();
+    FreeCamera& camera = editor.camera;
     camera.position[0] = 100;
     camera.position[1] = -50;
     camera.position[2] = 24;
@@ -227,16 +232,26 @@ struct StartCase {
     std::vector<CameraKey> keys;
     int32_t speed;
     bool following;
+    bool created = false;  // the script was made for this run
 };
 
 class StartEditingTest : public EditPassTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(StartEditingTest, PlaysAlongAScriptWithAKeyBeforeHalfTheDemo) {
     script = scriptThrough(GetParam().keys);
+    if (GetParam().created) editor.editCreatedScript();
     editor.startEditing();
     EXPECT_EQ(editor.playbackTime, 1.4f);
     EXPECT_EQ(editor.playbackSpeed, GetParam().speed);
     EXPECT_EQ(editor.followScript, GetParam().following);
+    // Free flight starts from the recording player's first pose, not from the script's keys.
+    if (!GetParam().following) {
+        ASSERT_TRUE(demo.playerStart.taken);
+        EXPECT_EQ(std::vector<float>(editor.camera.position, editor.camera.position + 3),
+                  std::vector<float>(demo.playerStart.position, demo.playerStart.position + 3));
+        EXPECT_EQ(std::vector<float>(editor.camera.angles, editor.camera.angles + 3),
+                  std::vector<float>(demo.playerStart.angles, demo.playerStart.angles + 3));
+    }
 }
 
 // The sample demo ends at 5.4 s: a next key after 1.5 s before 2.7 s plays.
@@ -246,7 +261,84 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"KeyAt2_6", {keyAt(1.5f, 0), keyAt(2.6f, 0), keyAt(5.4f, 0)}, 2, true},
                       StartCase{"KeyAt2_8", {keyAt(1.5f, 0), keyAt(2.8f, 0), keyAt(5.4f, 0)}, 0, false},
                       StartCase{"FirstKeyAfterProbe", {keyAt(3.0f, 0), keyAt(5.0f, 0)}, 2, true},
-                      StartCase{"Empty", {}, 2, true}),
+                      StartCase{"Empty", {}, 2, true},
+                      // A created script holds no view of the game: playing, in free flight from the player.
+                      StartCase{"MadeForThisRun", {keyAt(1.5f, 0), keyAt(5.4f, 0)}, 2, false, true},
+                      StartCase{"MadeForThisRunAndFollowable", {keyAt(1.5f, 0), keyAt(2.6f, 0), keyAt(5.4f, 0)}, 2,
+                                false, true}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// Key jumps and seeks on real demos land on the block that shows the key's
+// moment and keep the key's own time: at the first key, which is the start
+// bound's time; at a key on a block that follows untimed blocks; and at a key
+// on a later level. The camera is then on the key.
+struct JumpCase {
+    const char* name;
+    const char* demo;
+    int32_t level;      // where the key lies
+    int32_t fromBlock;  // where playback stands: the key's block plus this
+    uint8_t impulse;    // 0: a seek to the key's time
+};
+
+// The first block of the level, from its play start on, that follows an
+// untimed block: one whose interval an untimed block would cut short.
+int32_t blockAfterUntimed(const Demo& demo, const DemoLevel& level) {
+    for (int32_t i = level.playStart + 1; i < level.playEnd; ++i) {
+        if (demo.blocks[static_cast<size_t>(i) - 1].time == 0 && demo.blocks[static_cast<size_t>(i)].time != 0) return i;
+    }
+    return level.playStart;
+}
+
+class KeyJumpTest : public ::testing::TestWithParam<JumpCase> {};
+
+TEST_P(KeyJumpTest, LandsOnTheKeysBlockAtTheKeysTime) {
+    const JumpCase& c = GetParam();
+    const std::string path = sharedDir() + "/" + c.demo;
+    if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
+    resetProcessState();
+    Demo demo;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(demo.load(path));
+    }
+    CameraScript script;
+    script.createFromDemo(demo);
+    const DemoLevel& level = demo.levels[c.level];
+    const int32_t keyBlock = c.level == 0 && c.fromBlock > 0 ? level.playStart : blockAfterUntimed(demo, level);
+    const float keyTime = demo.blocks[static_cast<size_t>(keyBlock)].time;
+    const float position[3] = {10, 20, 30}, angles[3] = {5, 90, 0};
+    script.addKey(keyTime, position, angles);
+    ManualClock clock;
+    TestEditor editor(demo, script, clock.reader());
+
+    // Playback a little before or after the key on a block that shows a
+    // moment, paused, following the path.
+    demo.cursor = keyBlock + c.fromBlock;
+    while (demo.blocks[static_cast<size_t>(demo.cursor)].time == 0) --demo.cursor;
+    editor.playbackTime = demo.blocks[static_cast<size_t>(demo.cursor)].time;
+    editor.playbackSpeed = 0;
+    editor.followScript = true;
+    if (c.impulse != 0) {
+        editor.applyPass(impulseOnly(c.impulse), true);
+    } else {
+        char line[64];
+        std::snprintf(line, sizeof line, "seek %.9g", keyTime);
+        editor.runConsoleCommand(line);
+        editor.applyPass(ClientInput(), false);
+    }
+    EXPECT_EQ(demo.cursor, keyBlock) << c.name;
+    EXPECT_EQ(editor.playbackTime, keyTime) << c.name;
+    EXPECT_TRUE(script.hasKeyAt(editor.playbackTime)) << c.name;
+    EXPECT_EQ(editor.camera.position[0], 10) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RealDemos, KeyJumpTest,
+    ::testing::Values(JumpCase{"FirstKeyFromTheNextBlock", "demos/sw106_demo1.dem", 0, 1, 101},
+                      JumpCase{"FirstKeyBySeeking", "demos/sw106_demo1.dem", 0, 5, 0},
+                      JumpCase{"KeyAfterAnUntimedBlock", "demos/sw106_demo1.dem", 0, -1, 102},
+                      JumpCase{"LaterLevelsKeyByJumping", "demos-fitz/qsx_switch_666_999_15.dem", 2, -20, 102},
+                      JumpCase{"LaterLevelsKeyBySeeking", "demos-fitz/qsx_switch_666_999_15.dem", 1, 30, 0}),
+    [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,15 +7,26 @@
 #include "demo/Demo.h"
 #include "live/LiveEditor.h"
 #include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
+#include "support/ScriptKeys.h"
+
+// The path evaluation a test editor's run owns, made before the editor.
+struct OwnEvaluation {
+    explicit OwnEvaluation(const Demo& demo) : runEvaluation(demo) {}
+    PathEvaluation runEvaluation;
+};
 
 // The live editor with its steps and state reachable from tests.
-class TestEditor : public LiveEditor {
+class TestEditor : private OwnEvaluation, public LiveEditor {
 public:
     TestEditor(Demo& demo, CameraScript& script, PlaybackPace::WallClock clock = PlaybackPace::steadySeconds,
                std::string scriptPath = "")
-        : LiveEditor(demo, script, std::move(scriptPath), std::move(clock)) {}
+        : OwnEvaluation(demo), LiveEditor(demo, script, runEvaluation, std::move(scriptPath), std::move(clock)) {}
 
     using LiveEditor::applyPass;
+    using LiveEditor::camera;
+    using LiveEditor::evaluation;
+    using LiveEditor::flightClock;
     using LiveEditor::consoleAnswers;
     using LiveEditor::runConsoleCommand;
     using LiveEditor::composeLiveFrame;
@@ -49,7 +60,4 @@ void loadSampleDemo(Demo& demo, int blockCount = 40);
 // The index of the sample demo's block at 1.5 s + step × 0.1 s.
 constexpr int32_t sampleBlock(int step) { return 3 + step; }
 
-// A key at time t at position (x, 0, 0) with all angles 0.
-CameraKey keyAt(float t, float x);
-// A script whose segments join the given keys in order.
-CameraScript scriptThrough(const std::vector<CameraKey>& keys);
+

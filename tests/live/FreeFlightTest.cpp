@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Elapsed, FlightStepLengthTest,
 
 TEST(FlightClockTest, FirstStepFromTheEpochIsTheDefaultThenStepsAreMeasured) {
     resetProcessState();
-    FlightClock& clock = FlightClock::global();
+    FlightClock clock;
     const ACE_Time_Value start(1700000000, 250000);
     EXPECT_EQ(clock.takeStep(start), FLIGHT_STEP_DEFAULT_MS);
     EXPECT_EQ(clock.takeStep(start + ACE_Time_Value(0, 30000)), 30);

@@ -41,7 +41,7 @@ protected:
         const float angles[3] = {0, 0, 0};
         demo.blocks.emplace_back(HELLO_BLOCK.data(), static_cast<int32_t>(HELLO_BLOCK.size()), angles);
         demo.blocks.back().time = 75.25f;
-        FreeCamera& camera = FreeCamera::global();
+        FreeCamera& camera = editor.camera;
         camera.position[0] = 100;
         camera.position[1] = -50.5f;
         camera.position[2] = 24.99f;

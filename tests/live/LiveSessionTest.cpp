@@ -17,6 +17,7 @@
 
 #include "EditorFixtures.h"
 #include "LiveFrameReader.h"
+#include "messages/MessageWriteState.h"
 #include "support/PivoraProcess.h"
 #include "support/ClientWire.h"
 #include "support/PrivateNetwork.h"
@@ -47,6 +48,9 @@ std::string bar(int before) {
     return "[" + std::string(static_cast<size_t>(before), '-') + "+" + std::string(static_cast<size_t>(30 - before), '-') +
            "]\n";
 }
+
+// The status line's last line: the level and time shown.
+std::string clockOf(const LiveFrame& frame) { return frame.status.substr(frame.status.rfind('\n') + 1); }
 
 // The blocks of a demo file, each its message bytes.
 std::vector<Bytes> demoBlocks(const std::string& path) {
@@ -231,29 +235,30 @@ TEST_F(LiveSessionTest, FlyPlaceKeysUseEveryImpulseAndDisconnect) {
     impulse(101);  // back to key 1
     EXPECT_EQ(frame.status, "(+)\n1.60");
     expectCamera(80, 0, 192, 0);
-    impulse(102);  // on to key 2, which lies at the end of the block before it
-    EXPECT_EQ(frame.status, "(+)\n1.70");
+    impulse(102);  // on to key 2, on the block that holds its time
+    EXPECT_EQ(frame.status, "(+)\n1.79");
     expectCamera(80, 0, 272, 64);
     impulse(103);  // delete key 2
-    EXPECT_EQ(frame.status, bar(2) + "1.70");
+    EXPECT_EQ(clockOf(frame), "1.79");
+    EXPECT_NE(frame.status.substr(0, 4), "(+)\n") << "no key is left there";
+    impulse(202);  // one step back, to the start of the block
+    EXPECT_EQ(frame.status, bar(1) + "1.70");
     impulse(100);  // free flight
     EXPECT_FALSE(frame.turnsView);
     EXPECT_EQ(frame.status, "1.70");
     impulse(100);  // following again
     EXPECT_TRUE(frame.turnsView);
     for (int step = 0; step < 3; ++step) impulse(204);
-    EXPECT_EQ(frame.status.substr(34), "2.00");
+    EXPECT_EQ(clockOf(frame), "2.00");
     impulse(202);  // one step back
-    EXPECT_EQ(frame.status.substr(34), "1.89");
+    EXPECT_EQ(clockOf(frame), "1.89");
     for (int step = 0; step < 3; ++step) impulse(202);  // stopped by the playback start after two
     EXPECT_EQ(frame.status, "(+)\n1.60");
     impulse(204);  // one step forward
-    EXPECT_EQ(frame.status.substr(34), "1.70");
-    impulse(202);  // one step back
-    EXPECT_EQ(frame.status.substr(34), "1.60");
+    EXPECT_EQ(clockOf(frame), "1.70");
+    impulse(202);  // one step back, onto key 1
+    EXPECT_EQ(frame.status, "(+)\n1.60");
     impulse(150);  // nothing
-    EXPECT_EQ(frame.status.substr(34), "1.60");
-    impulse(101);  // back to key 1
     EXPECT_EQ(frame.status, "(+)\n1.60");
 
     std::this_thread::sleep_for(FLIGHT_PAUSE);
@@ -357,7 +362,8 @@ long residentKilobytes(pid_t pid) {
 // and malformed datagrams. The session goes on with the real client, that
 // sender gets nothing back, and the program's memory stays flat.
 // Level one from 1.5 s to 2.4 s, then a reconnect, level two's sign-on
-// (its third stage at 1.0 s) and level two from 1.1 s to 3.0 s.
+// (its third stage at 1.0 s) and level two from 1.1 s to 3.0 s: on the
+// timeline its sign-on is at 3.4 s and its play from 3.5 s to 5.4 s.
 SyntheticDemo twoLevelDemo() {
     SyntheticDemo demo("-1\n");
     for (const std::string level : {"one", "two"}) {
@@ -377,35 +383,57 @@ SyntheticDemo twoLevelDemo() {
     return demo;
 }
 
-float shownTime(const LiveFrame& frame) { return std::stof(frame.status.substr(frame.status.rfind('\n') + 1)); }
+// The status line of a demo of several levels: the level's map, then the time.
+std::string shownLevel(const LiveFrame& frame) { return clockOf(frame).substr(0, clockOf(frame).find(' ')); }
+float shownTime(const LiveFrame& frame) { return std::stof(frame.status.substr(frame.status.rfind(' ') + 1)); }
+
+void stepWithoutFrame(UdpPeer& client, uint16_t dataPort, uint32_t& sequence, uint8_t impulse) {
+    client.sendTo(SERVER_ADDRESS, dataPort,
+                  clientWire::datagram(FLAG_UNRELIABLE, sequence++, clientWire::move(AHEAD, moves(0, 0, 0), 0, impulse)));
+}
 
 // Stepping over a level change, forwards and backwards, and seeking to a
-// time only the other level has, each takes the client to that level.
+// time of the other level, each takes the client to that level. A key placed
+// there is saved at its timeline time, and the output films that level.
 TEST_F(LiveSessionTest, LevelChangesTakeTheClientAlong) {
     ASSERT_TRUE(twoLevelDemo().writeTo(demoPath));
     ASSERT_NO_FATAL_FAILURE(startEditing());
-    EXPECT_EQ(frame.status, "1.50");  // a created script: paused
+    EXPECT_EQ(shownLevel(frame), "one");
+    command("seek 1.5");  // paused, whatever the start did
+    frame = nextFrame();
+    EXPECT_EQ(frame.status, "(+)\none 1.50");
     for (int step = 0; step < 9; ++step) impulse(204);
-    EXPECT_EQ(frame.status, "2.40");
+    EXPECT_EQ(frame.status, "(+)\none 2.40");  // the created script's end: level one's last moment
 
-    client->sendTo(SERVER_ADDRESS, dataPort,
-                   clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence++,
-                                        clientWire::move(AHEAD, moves(0, 0, 0), 0, 204)));
+    stepWithoutFrame(*client, dataPort, unreliableSequence, 204);
     ASSERT_NO_FATAL_FAILURE(signOnToLevel("two"));
-    EXPECT_NEAR(shownTime(frame), 1.1f, 0.011f);
+    EXPECT_EQ(shownLevel(frame), "two");
+    EXPECT_NEAR(shownTime(frame), 3.5f, 0.011f);
 
-    client->sendTo(SERVER_ADDRESS, dataPort,
-                   clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence++,
-                                        clientWire::move(AHEAD, moves(0, 0, 0), 0, 202)));
+    stepWithoutFrame(*client, dataPort, unreliableSequence, 202);
     ASSERT_NO_FATAL_FAILURE(signOnToLevel("one"));
-    EXPECT_NEAR(shownTime(frame), 2.4f, 0.011f);
+    EXPECT_EQ(frame.status, "(+)\none 2.40");
 
-    command("seek 2.75");
+    command("seek 4.85");
     ASSERT_NO_FATAL_FAILURE(signOnToLevel("two"));
-    EXPECT_NEAR(shownTime(frame), 2.7f, 0.011f);
+    EXPECT_EQ(clockOf(frame), "two 4.80");
+    impulse(100);                              // free flight
+    send(AHEAD, moves(0, 0, 0), ATTACK, 0);    // a key on level two, at the seek's time
+    EXPECT_EQ(frame.status, "(+)\ntwo 4.80");
 
     client->sendTo(SERVER_ADDRESS, dataPort, clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence, clientWire::disconnect()));
     EXPECT_EQ(pivora->finish(), 0);
+    std::ifstream saved(scriptPath);
+    const std::string script((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(script.find("4.850000:("), std::string::npos) << script;
+    // Level two's play, blocks 17 to 36, ends each block with the camera.
+    const std::vector<Bytes> blocks = demoBlocks(folder + "/live.dem");
+    ASSERT_EQ(blocks.size(), 38u);
+    for (size_t i = 17; i <= 36; ++i) {
+        const Bytes& block = blocks[i];
+        ASSERT_GE(block.size(), 13u) << i;
+        EXPECT_EQ(block[block.size() - 11] | block[block.size() - 10] << 8, CAMERA_ENTITY) << "block " << i;
+    }
 }
 
 TEST_F(LiveSessionTest, HostileSenderBurstChangesNothing) {

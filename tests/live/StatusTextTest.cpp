@@ -75,13 +75,15 @@ struct StatusCase {
     float playbackTime;
     bool following;
     std::string shown;
+    std::string levelName = "";  // given for a demo of several levels
 };
 
 class StatusTextTest : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusTextTest, JoinsMarkWhileFollowingWithBlockTime) {
     const CameraScript script = segmentFrom70To80();
-    EXPECT_EQ(statusText(script, GetParam().playbackTime, GetParam().following, 75.25f), GetParam().shown);
+    EXPECT_EQ(statusText(script, GetParam().playbackTime, GetParam().following, 75.25f, GetParam().levelName),
+              GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"HalfWay", 75, true, "[" + dashes(15) + "+" + dashes(15) + "]\n1:15.25"},
                       StatusCase{"OutsideEverySegment", 90, true, "1:15.25"},
                       StatusCase{"FreeFlightAtKey", 80, false, "1:15.25"},
-                      StatusCase{"FreeFlightHalfWay", 75, false, "1:15.25"}),
+                      StatusCase{"FreeFlightHalfWay", 75, false, "1:15.25"},
+                      StatusCase{"LevelBeforeTheTime", 80, true, "(+)\ne1m2 1:15.25", "e1m2"},
+                      StatusCase{"LevelInFreeFlight", 75, false, "e1m2 1:15.25", "e1m2"}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -58,15 +58,19 @@ TEST(CameraEntityChoice, CountsTheViewEntityAsReadNotAsLastWritten) {
     resetProcessState();
     BlockList blocks = parsedBlocks({"05 01 00", "81 40 C1 01"});
     // A write names the camera; were that counted, 600 would look like the demo's own view.
-    MessageWriteState::global().cameraEntity = 600;
-    blocks[0].encoded();
+    MessageWriteState writing;
+    writing.cameraEntity = 600;
+    writing.recordedView = 600;
+    blocks[0].encoded(writing);
     EXPECT_EQ(chooseCameraEntity(blocks), 450);
 }
 
 TEST(CameraEntityChoice, SignOnViewNamesTheChosenCameraNotTheWorld) {
     resetProcessState();
     BlockList blocks = parsedBlocks({"81 40 C1 01 81 40 FF FF", "19 01"});
-    MessageWriteState::global().cameraEntity = chooseCameraEntity(blocks);
+    MessageWriteState writing;
+    writing.cameraEntity = chooseCameraEntity(blocks);
+    writing.signOnView = writing.cameraEntity;
     // The camera baseline, then its view, then the sign-on number.
-    EXPECT_EQ(reencodedHex(blocks[1]), "16 C2 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C2 01 19 01");
+    EXPECT_EQ(reencodedHex(blocks[1], writing), "16 C2 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C2 01 19 01");
 }

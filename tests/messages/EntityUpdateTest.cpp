@@ -8,6 +8,7 @@
 #include "messages/MessageReader.h"
 #include "messages/EntityUpdateMessage.h"
 #include "support/ProcessState.h"
+#include "support/ReadingContext.h"
 #include "support/SyntheticDemo.h"
 
 namespace {
@@ -90,7 +91,8 @@ protected:
 
 TEST_P(EntityUpdateParseTest, ReadsTheFlaggedFieldsAndWritesThemBack) {
     const ParseCase& c = GetParam();
-    ParseState state;
+    ReadingContext reading;
+    ParseState& state = reading.state;
     if (!c.before.empty()) parsedBlock(c.before, state);
     state.format = c.format;
     const Bytes rest = hexBytes(c.rest);

@@ -10,6 +10,7 @@
 #include "messages/MessageWriteState.h"
 #include "support/ParsedLength.h"
 #include "support/ProcessState.h"
+#include "support/ReadingContext.h"
 
 namespace {
 
@@ -91,10 +92,7 @@ const LayoutCase LAYOUT_CASES[] = {
 
 class ExtendedLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 protected:
-    void SetUp() override {
-        resetProcessState();
-        MessageWriteState::global().writeRecordedTime = true;
-    }
+    void SetUp() override { resetProcessState(); }
 };
 
 }  // namespace
@@ -106,7 +104,9 @@ TEST_P(ExtendedLayoutTest, ReadsTheLayoutOfItsProtocolAndWritesItBack) {
     ParseState start;
     start.format = c.format;
     EXPECT_EQ(bytesParsed(hexBytes(c.in), start), block.length()) << "bytes consumed";
-    EXPECT_EQ(reencodedHex(block), c.out);
+    MessageWriteState output;
+    output.writeRecordedTime = true;
+    EXPECT_EQ(reencodedHex(block, output), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, ExtendedLayoutTest, ::testing::ValuesIn(LAYOUT_CASES),
@@ -129,17 +129,16 @@ std::string serverInfoHex(const std::vector<std::string>& models, int32_t protoc
 // A static entity of a later level names its model by that level's list; it
 // is written with the model's merged position, as a baseline is.
 TEST(StaticEntityModels, ALaterLevelsStaticTakesItsMergedPosition) {
-    resetProcessState();
-    ParseState state;
-    parsedBlock(serverInfoHex({"maps/one.bsp", "progs/health.mdl", "progs/flame.mdl"}, 15), state);
+    ReadingContext reading;
+    parsedBlock(serverInfoHex({"maps/one.bsp", "progs/health.mdl", "progs/flame.mdl"}, 15), reading.state);
     DemoBlock second = parsedBlock(serverInfoHex({"maps/two.bsp", "progs/flame.mdl", "progs/torch.mdl"}, 15) +
                                    " 14 02 00 00 00 10 00 00 20 00 00 30 00 00"
                                    " 14 03 00 00 00 10 00 00 20 00 00 30 00 00"
                                    " 14 00 00 00 00 10 00 00 20 00 00 30 00 00",
-                                   state);
-    ASSERT_EQ(ModelRegistry::global().modelName(3), "progs/flame.mdl");
-    ASSERT_EQ(ModelRegistry::global().modelName(5), "progs/torch.mdl");
-    const std::string written = reencodedHex(second);
+                                   reading.state);
+    ASSERT_EQ(reading.models.modelName(3), "progs/flame.mdl");
+    ASSERT_EQ(reading.models.modelName(5), "progs/torch.mdl");
+    const std::string written = reencodedHex(second, reading.live());
     EXPECT_NE(written.find("14 03 00 00 00 10 00 00 20 00 00 30 00 00 14 05 00 00 00 10 00 00 20 00 00 30 00 00 "
                            "14 00 00 00 00 10 00 00 20 00 00 30 00 00"),
               std::string::npos)
@@ -158,13 +157,12 @@ TEST(StaticEntityModels, APositionPastOneByteTakesTheLongFormOrNoModel) {
         {15, "14 00 00 00 00 10 00 00 20 00 00 30 00 00"},
     };
     for (const auto& c : cases) {
-        resetProcessState();
-        ParseState state;
-        parsedBlock(serverInfoHex(names("m", 300), c.protocol), state);
+        ReadingContext reading;
+        parsedBlock(serverInfoHex(names("m", 300), c.protocol), reading.state);
         DemoBlock second = parsedBlock(serverInfoHex({"m1", "m300"}, c.protocol) +
                                            " 14 02 00 00 00 10 00 00 20 00 00 30 00 00",
-                                       state);
-        const std::string written = reencodedHex(second);
+                                       reading.state);
+        const std::string written = reencodedHex(second, reading.live());
         EXPECT_EQ(written.substr(written.size() - std::string(c.written).size()), c.written) << c.protocol;
     }
 }

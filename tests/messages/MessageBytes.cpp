@@ -53,14 +53,14 @@ DemoBlock parsedBlock(const std::string& hex, ParseState& state) {
     return DemoBlock(bytes.data(), static_cast<int32_t>(bytes.size()), NO_ANGLES, state);
 }
 
-std::string reencodedHex(const DemoBlock& block) {
-    const MessageBuffer written = block.encoded();
+std::string reencodedHex(const DemoBlock& block, const MessageWriteState& output) {
+    const MessageBuffer written = block.encoded(output);
     return hexText(Bytes(written.storage.begin(), written.storage.begin() + written.length));
 }
 
-std::string writtenHex(const ServerMessage& message) {
+std::string writtenHex(const ServerMessage& message, const MessageWriteState& output) {
     MessageBuffer out(WRITE_CAPACITY);
-    message.write(out);
+    message.write(out, output);
     return hexText(Bytes(out.storage.begin(), out.storage.begin() + out.length));
 }
 
@@ -71,8 +71,8 @@ std::string className(const ServerMessage& message) {
     return status == 0 ? name.get() : typeid(message).name();
 }
 
-std::vector<std::string> classNames(const DemoBlock& block) {
+std::vector<std::string> classNames(const DemoBlock& block, const ModelRegistry* models) {
     std::vector<std::string> names;
-    for (const MessagePtr& message : block.parsedMessages()) names.push_back(className(*message));
+    for (const MessagePtr& message : block.parsedMessages(models)) names.push_back(className(*message));
     return names;
 }

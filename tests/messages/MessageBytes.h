@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "demo/DemoBlock.h"
+#include "messages/MessageWriteState.h"
 #include "support/SyntheticDemo.h"
 
 class ServerMessage;
@@ -19,11 +20,12 @@ DemoBlock parsedBlock(const Bytes& bytes, const ProtocolFormat& format = {});
 DemoBlock parsedBlock(const std::string& hex, const ProtocolFormat& format = {});
 // The same, carrying the parse state on from block to block as the loader does.
 DemoBlock parsedBlock(const std::string& hex, ParseState& state);
-// The block re-encoded from its messages.
-std::string reencodedHex(const DemoBlock& block);
+// The block re-encoded from its messages, as the given output writes them
+// (by default live, without a model list).
+std::string reencodedHex(const DemoBlock& block, const MessageWriteState& output = {});
 // The bytes one message writes.
-std::string writtenHex(const ServerMessage& message);
+std::string writtenHex(const ServerMessage& message, const MessageWriteState& output = {});
 
 // The unqualified class name of a message, for readable failures.
 std::string className(const ServerMessage& message);
-std::vector<std::string> classNames(const DemoBlock& block);
+std::vector<std::string> classNames(const DemoBlock& block, const ModelRegistry* models = nullptr);

@@ -3,7 +3,7 @@
 #include "base/MessageBuffer.h"
 #include "demo/DemoBlock.h"
 #include "messages/ModelRegistry.h"
-#include "support/ProcessState.h"
+#include "support/ReadingContext.h"
 #include "support/SyntheticDemo.h"
 
 namespace {
@@ -14,23 +14,16 @@ std::vector<std::string> modelNames(const std::string& prefix, int count) {
     return names;
 }
 
-Bytes reencoded(const Bytes& messages) {
-    const float angles[3] = {0, 0, 0};
-    DemoBlock block(messages.data(), static_cast<int32_t>(messages.size()), angles);
-    const MessageBuffer written = block.encoded();
-    return Bytes(written.storage.begin(), written.storage.begin() + written.length);
-}
-
 // The registry keeps merged positions at full width; what a level can name
 // is decided when it is written: server infos of protocol 15 list 255 names,
 // those of 666 and 999 the 2047 a client's model list holds. Numbers past
 // that list are merged but map to nothing.
 TEST(ModelLimits, PositionsAreKeptWholeAndServerInfosListWhatTheirProtocolNames) {
-    resetProcessState();
+    ReadingContext reading;
     const Bytes info = wire::serverInfo("big", modelNames("a", 2100), {"s"});
-    const Bytes written = reencoded(info);
+    const Bytes written = reading.reencoded(info);
 
-    const ModelRegistry& registry = ModelRegistry::global();
+    const ModelRegistry& registry = reading.models;
     EXPECT_EQ(registry.modelNames().size(), 2100u);
     EXPECT_EQ(registry.remapModel(1), 1);
     EXPECT_EQ(registry.remapModel(256), 256);
@@ -45,20 +38,21 @@ TEST(ModelLimits, PositionsAreKeptWholeAndServerInfosListWhatTheirProtocolNames)
     std::vector<std::string> ownView(2047, "a9");
     ownView[8] = "a9";
     ownView[99] = "a100";
-    EXPECT_EQ(reencoded(wire::serverInfo("big", {"a9", "a100"}, {"s"}, 666)), wire::serverInfo("big", ownView, {"s"}, 666));
-    EXPECT_EQ(reencoded(wire::serverInfo("big", {"a9", "a100"}, {"s"}, 999, 0x82)),
+    EXPECT_EQ(reading.reencoded(wire::serverInfo("big", {"a9", "a100"}, {"s"}, 666)),
+              wire::serverInfo("big", ownView, {"s"}, 666));
+    EXPECT_EQ(reading.reencoded(wire::serverInfo("big", {"a9", "a100"}, {"s"}, 999, 0x82)),
               wire::serverInfo("big", ownView, {"s"}, 999, 0x82));
 }
 
 TEST(ModelLimits, ASecondLevelFillsTheRemainingPositions) {
-    resetProcessState();
-    reencoded(wire::serverInfo("one", modelNames("a", 200), {}));
+    ReadingContext reading;
+    reading.reencoded(wire::serverInfo("one", modelNames("a", 200), {}));
     std::vector<std::string> second = {"a7"};
     const std::vector<std::string> fresh = modelNames("b", 100);
     second.insert(second.end(), fresh.begin(), fresh.end());
-    reencoded(wire::serverInfo("two", second, {}));
+    reading.reencoded(wire::serverInfo("two", second, {}));
 
-    const ModelRegistry& registry = ModelRegistry::global();
+    const ModelRegistry& registry = reading.models;
     EXPECT_EQ(registry.remapModel(1), 7);     // a7, merged from the first level
     EXPECT_EQ(registry.remapModel(2), 201);   // b1
     EXPECT_EQ(registry.remapModel(56), 255);  // b55, the last one-byte position

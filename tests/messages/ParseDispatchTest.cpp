@@ -9,6 +9,7 @@
 #include "messages/ModelRegistry.h"
 #include "messages/TextMessage.h"
 #include "support/ProcessState.h"
+#include "support/ReadingContext.h"
 
 namespace {
 
@@ -23,7 +24,6 @@ struct DispatchCase {
 // no-op, so a message that reads too few or too many bytes shows up as a
 // wrong class list.
 const DispatchCase DISPATCH_CASES[] = {
-    {"Invalid", "00 01", {"InvalidMessage", "NoOpMessage"}, "00 01"},
     {"NoOp", "01", {"NoOpMessage"}, "01"},
     {"Disconnect", "02 01", {"DisconnectMessage", "NoOpMessage"}, "02 01"},
     {"SetStat", "03 05 64 00 00 00 01", {"SetStatMessage", "NoOpMessage"}, "03 05 64 00 00 00 01"},
@@ -50,7 +50,6 @@ const DispatchCase DISPATCH_CASES[] = {
     // Before any server info its model number 1 names no merged model.
     {"StaticEntity", "14 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 01", {"StaticEntityMessage", "NoOpMessage"},
      "14 00 02 03 04 05 06 07 08 09 0A 0B 0C 0D 01"},
-    {"LegacySpawn", "15 01", {"LegacySpawnMessage", "NoOpMessage"}, "15 01"},
     {"Baseline", "16 05 00 00 01 02 03 10 00 04 20 00 05 30 00 06 01", {"BaselineMessage", "NoOpMessage"},
      "16 05 00 00 01 02 03 10 00 04 20 00 05 30 00 06 01"},
     {"TempEntity", "17 02 01 00 02 00 03 00 01", {"TempEntityMessage", "NoOpMessage"}, "17 02 01 00 02 00 03 00 01"},
@@ -85,19 +84,17 @@ const DispatchCase DISPATCH_CASES[] = {
 
 class ParseDispatchTest : public ::testing::TestWithParam<DispatchCase> {
 protected:
-    void SetUp() override {
-        resetProcessState();
-        MessageWriteState::global().writeRecordedTime = true;
-    }
+    void SetUp() override { resetProcessState(); }
 };
 
 }  // namespace
 
 TEST_P(ParseDispatchTest, ParsesIntoTheOpcodesClassAndWritesItBack) {
     const DispatchCase& c = GetParam();
-    DemoBlock block = parsedBlock(c.in);
-    EXPECT_EQ(classNames(block), c.classes);
-    EXPECT_EQ(reencodedHex(block), c.out);
+    ReadingContext reading;
+    DemoBlock block = reading.block(hexBytes(c.in));
+    EXPECT_EQ(classNames(block, &reading.models), c.classes);
+    EXPECT_EQ(reencodedHex(block, reading.output()), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOpcode, ParseDispatchTest, ::testing::ValuesIn(DISPATCH_CASES),
@@ -105,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(EveryOpcode, ParseDispatchTest, ::testing::ValuesIn(DIS
 
 TEST(ParseDispatch, ReadsAPlayerStateCutOffAfterItsOpcodeFromTheZerosAfterTheBlock) {
     resetProcessState();
-    const std::vector<MessagePtr> messages = parsedBlock("0F").parsedMessages();
+    const std::vector<MessagePtr> messages = parsedBlock("0F").parsedMessages(nullptr);
     ASSERT_EQ(messages.size(), 1u);
     const auto& data = dynamic_cast<const ClientDataMessage&>(*messages[0]);
     EXPECT_EQ(data.bits, 0);
@@ -120,7 +117,7 @@ TEST(ParseDispatch, ACloneOfATextMessageKeepsItsClassAndTextAfterTheOriginalIsGo
     MessagePtr copy;
     {
         DemoBlock block = parsedBlock("09 62 69 6E 64 00");
-        copy = block.parsedMessages().at(0)->clone();
+        copy = block.parsedMessages(nullptr).at(0)->clone();
     }
     EXPECT_EQ(className(*copy), "StuffTextMessage");
     EXPECT_EQ(dynamic_cast<const TextMessage&>(*copy).text, "bind");
@@ -128,12 +125,13 @@ TEST(ParseDispatch, ACloneOfATextMessageKeepsItsClassAndTextAfterTheOriginalIsGo
 }
 
 TEST(ParseDispatch, ANameListedAgainKeepsItsFirstPositionAcrossServerInfos) {
-    resetProcessState();
+    ReadingContext reading;
     // First level: a, b. Second level: b, c, a, c.
-    DemoBlock block = parsedBlock(
+    parsedBlock(
         "0B 0F 00 00 00 01 00 00 61 00 62 00 00 00 "
-        "0B 0F 00 00 00 01 00 00 62 00 63 00 61 00 63 00 00 00");
-    const ModelRegistry& registry = ModelRegistry::global();
+        "0B 0F 00 00 00 01 00 00 62 00 63 00 61 00 63 00 00 00",
+        reading.state);
+    const ModelRegistry& registry = reading.models;
     EXPECT_EQ(registry.modelNames(), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(registry.remapModel(1), 2);
     EXPECT_EQ(registry.remapModel(2), 3);

@@ -98,7 +98,7 @@ TEST(PlainCatalogue, CenterPrintBuiltFromATextWritesItWithItsTerminator) {
 
 TEST(PlainCatalogue, CloneOfAByteTextMessageKeepsItsOwnOpcode) {
     resetProcessState();
-    const std::vector<MessagePtr> messages = parsedBlock("0C 01 6D 00 0D 02 71 00").parsedMessages();
+    const std::vector<MessagePtr> messages = parsedBlock("0C 01 6D 00 0D 02 71 00").parsedMessages(nullptr);
     ASSERT_EQ(messages.size(), 2u);
     const MessagePtr copy = messages[1]->clone();
     EXPECT_EQ(className(*copy), "PlayerNameMessage");

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "messages/MessageWriteState.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
+#include "support/SyntheticDemo.h"
 
 namespace {
 
@@ -37,11 +40,10 @@ protected:
     // recorded times as output generation writes them.
     void loadAndSave(const std::string& in, const std::string& out) {
         resetProcessState();
-        MessageWriteState::global().writeRecordedTime = true;
         Demo demo;
         ASSERT_TRUE(demo.load(in));
         loadedBlocks = demo.blocks.size();
-        loadedCamera = MessageWriteState::global().cameraEntity;
+        loadedCamera = demo.cameraEntity;
         ASSERT_TRUE(demo.save(out));
     }
 
@@ -104,3 +106,42 @@ TEST_P(RealDemoRoundTripTest, ASecondPassAddsWhatOnePassAddsAndNothingElse) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RealDemos, RealDemoRoundTripTest, ::testing::ValuesIn(everyRealDemo()), demoName);
+
+namespace {
+
+// An input the demo_block harness stopped on, kept as it was found but for
+// its empty messages, which are no-ops here since opcode 0 refuses its block:
+// the harness's layout selector (0, protocol 15), then one block holding
+// server infos of 15 and 999 in turn, the 999 ones and some 15 ones with
+// long model lists, among entity updates. Its levels merge 344 model names,
+// so a protocol-15 level holds model numbers that its own list never named
+// but an earlier level's table maps past 255, the last position 15 can name.
+const char* const MANY_SERVER_INFOS = "/tests/messages/fixtures/block-of-server-infos-15-and-999.bin";
+
+// The fixture's block as the first block of a demo, followed by the no-op
+// blocks that a demo needs past its sign-on to load at all.
+std::string demoOfFixtureBlock(const std::string& dir) {
+    std::ifstream in(std::string(PIVORA_SOURCE_DIR) + MANY_SERVER_INFOS, std::ios::binary);
+    const Bytes input{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_GT(input.size(), 1u);
+    SyntheticDemo demo;
+    demo.block(Bytes(input.begin() + 1, input.end()));
+    for (int i = 0; i < 3; ++i) demo.block({1});
+    const std::string path = dir + "/fuzzed.dem";
+    EXPECT_TRUE(demo.writeTo(path));
+    return path;
+}
+
+class FuzzedBlockRoundTripTest : public RealDemoRoundTripTest {};
+
+}  // namespace
+
+// Such a model is written as none, and reading the output again gives none.
+TEST_F(FuzzedBlockRoundTripTest, ModelsPastWhatTheirLevelCanNameStayNoneWhenReadAgain) {
+    const std::string dir = freshTempDir("messages-fuzzed-block");
+    const std::string input = demoOfFixtureBlock(dir);
+    loadAndSave(input, dir + "/once.dem");
+    expectRewritten(input, dir + "/once.dem");
+    loadAndSave(dir + "/once.dem", dir + "/twice.dem");
+    expectRewritten(dir + "/once.dem", dir + "/twice.dem");
+}

@@ -9,6 +9,7 @@
 #include "messages/SetViewMessage.h"
 #include "messages/TimeMessage.h"
 #include "support/ProcessState.h"
+#include "support/ReadingContext.h"
 
 namespace {
 
@@ -51,20 +52,25 @@ const WriteCase WRITE_CASES[] = {
 
 class SignOnViewWriteTest : public ::testing::TestWithParam<WriteCase> {
 protected:
-    void SetUp() override {
-        resetProcessState();
-        MessageWriteState::global().writeRecordedTime = true;
-    }
+    void SetUp() override { resetProcessState(); }
 };
+
+// An output's writing: recorded times, the camera in every view.
+MessageWriteState outputWriting() {
+    MessageWriteState writing;
+    writing.writeRecordedTime = true;
+    return writing;
+}
 
 }  // namespace
 
 TEST_P(SignOnViewWriteTest, WritesTheCameraVersion) {
     const WriteCase& c = GetParam();
-    DemoBlock block = parsedBlock(c.in);
-    EXPECT_EQ(reencodedHex(block), c.out);
+    ReadingContext reading;
+    DemoBlock block = reading.block(hexBytes(c.in));
+    EXPECT_EQ(reencodedHex(block, reading.output()), c.out);
     // Writing again gives the same bytes: nothing changes a message's state for the next write.
-    EXPECT_EQ(reencodedHex(block), c.out);
+    EXPECT_EQ(reencodedHex(block, reading.output()), c.out);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SignOnViewWriteTest, ::testing::ValuesIn(WRITE_CASES),
@@ -114,7 +120,9 @@ Bytes serverInfoAndPlayerState(const WeaponCase& c) {
 
 TEST_P(ActiveWeaponTest, ComesFromTheViewWeaponModelWhenZero) {
     const WeaponCase& c = GetParam();
-    const std::vector<MessagePtr> messages = parsedBlock(serverInfoAndPlayerState(c)).parsedMessages();
+    ReadingContext reading;
+    const std::vector<MessagePtr> messages =
+        reading.block(serverInfoAndPlayerState(c)).parsedMessages(&reading.models);
     ASSERT_EQ(messages.size(), 2u);
     const auto& data = dynamic_cast<const ClientDataMessage&>(*messages[1]);
     EXPECT_EQ(data.activeWeapon, c.expected);
@@ -124,24 +132,39 @@ TEST_P(ActiveWeaponTest, ComesFromTheViewWeaponModelWhenZero) {
 INSTANTIATE_TEST_SUITE_P(Models, ActiveWeaponTest, ::testing::ValuesIn(WEAPON_CASES),
                          [](const ::testing::TestParamInfo<WeaponCase>& info) { return info.param.name; });
 
-TEST(SignOnView, AReleasedCameraGivesEveryViewToThePlayerButTheSignOnsOwn) {
+// The views of a level: the recorded ones and the sign-on's apart, the
+// camera's baseline in every sign-on stage.
+TEST(SignOnView, RecordedAndSignOnViewsNameTheirOwnEntities) {
     resetProcessState();
-    MessageWriteState::global().cameraReleased = true;
-    DemoBlock block = parsedBlock("05 01 00 19 02");
-    EXPECT_EQ(reencodedHex(block), "05 01 00 16 C1 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C1 01 19 02");
+    const struct {
+        int recordedView, signOnView;
+        const char* written;
+    } cases[] = {
+        {PLAYER_ENTITY, CAMERA_ENTITY, "05 01 00 16 C1 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C1 01 19 02"},
+        {PLAYER_ENTITY, PLAYER_ENTITY, "05 01 00 16 C1 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 01 00 19 02"},
+        {CAMERA_ENTITY, CAMERA_ENTITY, "05 C1 01 16 C1 01 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 C1 01 19 02"},
+    };
+    for (const auto& c : cases) {
+        MessageWriteState writing = outputWriting();
+        writing.recordedView = c.recordedView;
+        writing.signOnView = c.signOnView;
+        EXPECT_EQ(reencodedHex(parsedBlock("05 01 00 19 02"), writing), c.written)
+            << c.recordedView << " " << c.signOnView;
+    }
 }
 
 TEST(SignOnView, AnotherCameraNumberIsUsedByEveryCameraWrite) {
     resetProcessState();
-    MessageWriteState::global().cameraEntity = 600;
+    MessageWriteState writing = outputWriting();
+    writing.cameraEntity = writing.signOnView = writing.recordedView = 600;
     DemoBlock block = parsedBlock("05 01 00 19 01 1E");
-    EXPECT_EQ(reencodedHex(block),
+    EXPECT_EQ(reencodedHex(block, writing),
               "05 58 02 16 58 02 0A 00 00 00 00 00 00 00 00 00 00 00 00 05 58 02 19 01 1E 05 01 00");
 }
 
 TEST(SignOnView, AViewMessageRemembersTheDemosEntityAfterWriting) {
     resetProcessState();
-    const std::vector<MessagePtr> messages = parsedBlock("05 07 00").parsedMessages();
+    const std::vector<MessagePtr> messages = parsedBlock("05 07 00").parsedMessages(nullptr);
     const auto& view = dynamic_cast<const SetViewMessage&>(*messages.at(0));
     writtenHex(view);
     EXPECT_EQ(view.viewEntity, 449);
@@ -172,11 +195,13 @@ protected:
     }
     void TearDown() override { resetProcessState(); }
 
+    MessageWriteState writing;
+
     // The time a live write of a recorded 99 s sends at the given offset
     // from the first reading.
-    static float liveTimeAt(long microseconds) {
+    float liveTimeAt(long microseconds) const {
         fakeNow = ACE_Time_Value(1000, 0) + ACE_Time_Value(0, microseconds);
-        MessageBuffer written = parsedBlock("07 00 00 C6 42").encoded();
+        MessageBuffer written = parsedBlock("07 00 00 C6 42").encoded(writing);
         written.cursor = 1;
         return written.readFloat();
     }
@@ -209,8 +234,8 @@ TEST_F(LiveClockTest, NeverGoesBackWhenTheWallClockDoes) {
     EXPECT_FLOAT_EQ(liveTimeAt(150000), advanced + 0.05f);
 }
 
-TEST_F(LiveClockTest, RecordedTimeIsWrittenOnceOutputGenerationHasBegun) {
+TEST_F(LiveClockTest, AnOutputWritesTheRecordedTime) {
     liveTimeAt(0);
-    MessageWriteState::global().writeRecordedTime = true;
+    writing.writeRecordedTime = true;
     EXPECT_EQ(liveTimeAt(500000), 99.0f);
 }

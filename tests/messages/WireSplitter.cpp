@@ -13,12 +13,12 @@ bool isKnownProtocol(uint32_t protocol) { return protocol == 15 || protocol == F
 
 // Fields of fixed shape, one letter each: b byte, s short, l long, f float,
 // c coordinate, a angle, z text. The messages whose shape depends on their
-// own bits are read by their own functions below. 0 and 21 stay one byte,
-// as the loader has always taken them, though no engine reads them.
+// own bits are read by their own functions below. 0 and 21 are absent: no
+// engine reads on after them.
 const std::map<uint8_t, const char*> FIELD_PATTERNS = {
-    {0, ""},        {1, ""},         {2, ""},      {3, "bl"},          {5, "s"},          {7, "f"},
+    {1, ""},        {2, ""},         {3, "bl"},    {5, "s"},           {7, "f"},
     {8, "z"},       {9, "z"},        {10, "aaa"},  {12, "bz"},         {13, "bz"},        {14, "bs"},
-    {16, "s"},      {17, "bb"},      {18, "cccbbbbb"}, {19, "bbccc"},  {20, "bbbbcacaca"}, {21, ""},
+    {16, "s"},      {17, "bb"},      {18, "cccbbbbb"}, {19, "bbccc"},  {20, "bbbbcacaca"},
     {22, "sbbbbcacaca"}, {24, "b"},  {25, "b"},    {26, "z"},          {27, ""},          {28, ""},
     {29, "cccbbb"}, {30, ""},        {31, "z"},    {32, "bb"},         {33, ""},          {34, "z"},
     {37, "z"},      {40, ""},        {41, "bbbbs"}, {44, "cccsbb"},    {52, "z"}};

@@ -183,6 +183,8 @@ const SplitCase SPLIT_CASES[] = {
     {"SkyboxBonusFlashAchievement", NETQUAKE, {0x25, 0x7a, 0x7a, 0x00, 0x28, 0x34, 0x61, 0x00}, {4, 1, 3}, true},
     {"LocalSoundByteAndShort", NETQUAKE, {0x38, 0x00, 0x05, 0x38, 0x10, 0x6b, 0x01}, {3, 4}, true},
     {"ByteNoEngineReads", FITZQUAKE, {0x01, 0x26, 0x01, 0x01}, {1, 3}, false},
+    {"IllegibleZero", NETQUAKE, {0x01, 0x00, 0x01}, {1, 2}, false},
+    {"IllegibleLegacySpawn", RMQ_PLAIN, {0x15, 0x01}, {2}, false},
 };
 
 class SplitCaseTest : public ::testing::TestWithParam<SplitCase> {};

@@ -20,7 +20,7 @@ constexpr size_t MOST_BLOCKS_PER_STAGE = 16;  // bounds the exchange if stages n
 
 // The sign-on number a block carries; 0 when it has none.
 int signOnStageOf(const DemoBlock& block) {
-    for (const MessagePtr& message : block.parsedMessages()) {
+    for (const MessagePtr& message : block.parsedMessages(nullptr)) {
         if (const auto* signOn = dynamic_cast<const SignOnNumMessage*>(message.get())) return signOn->stage;
     }
     return 0;
@@ -37,9 +37,6 @@ protected:
         const CoutCapture quiet;
         ASSERT_TRUE(demo.load(demoPath()));
         first = demo.cursor;
-        // Time messages then carry the recorded time instead of the live
-        // clock, so the test can know every byte the child sends.
-        MessageWriteState::global().writeRecordedTime = true;
     }
 
     // The state line of a sign-on that made block start the playback start.
@@ -76,7 +73,7 @@ protected:
     // in the same process state the child has.
     void expectBlocks() {
         const int32_t last = std::min<int32_t>(first + 3 * MOST_BLOCKS_PER_STAGE, demo.endIndex);
-        for (int32_t i = first; i <= last; ++i) expected[i] = bytesOf(demo.blocks[static_cast<size_t>(i)]);
+        for (int32_t i = first; i <= last; ++i) expected[i] = bytesOf(demo, demo.blocks[static_cast<size_t>(i)]);
     }
 
     Demo demo;

@@ -47,14 +47,14 @@ TEST_F(SignOnOverUdp, NumbersTheChunksOfAllStagesFromZeroAndTheFirstFrameFromZer
     const std::vector<SignOnPlayer::Message> second = player.receiveMessages(1);
     ASSERT_EQ(second.size(), 1u);
     EXPECT_EQ(second[0].sequences, std::vector<uint32_t>{2});
-    EXPECT_EQ(second[0].bytes, bytesOf(demo.blocks[1]));
+    EXPECT_EQ(second[0].bytes, bytesOf(demo, demo.blocks[1]));
     player.answer(clientWire::concat(
         {clientWire::command("name \"tester\"\n"), clientWire::command("color 0 0\n"), clientWire::command("spawn ")}));
 
     const std::vector<SignOnPlayer::Message> third = player.receiveMessages(1);
     ASSERT_EQ(third.size(), 1u);
     EXPECT_EQ(third[0].sequences, (std::vector<uint32_t>{3, 4, 5}));
-    EXPECT_EQ(third[0].bytes, bytesOf(demo.blocks[2]));
+    EXPECT_EQ(third[0].bytes, bytesOf(demo, demo.blocks[2]));
     player.answer("begin");
 
     const clientWire::Data frame = clientWire::readData(player.nextFromLink());
@@ -86,7 +86,7 @@ TEST_P(SignOnStages, SendEveryBlockUpToTheNextSignOnNumber) {
         const std::vector<SignOnPlayer::Message> messages = player.receiveMessages(blocks.size());
         ASSERT_EQ(messages.size(), blocks.size()) << "stage " << stage + 1;
         for (size_t i = 0; i < blocks.size(); ++i) {
-            EXPECT_EQ(messages[i].bytes, bytesOf(demo.blocks[static_cast<size_t>(blocks[i])]))
+            EXPECT_EQ(messages[i].bytes, bytesOf(demo, demo.blocks[static_cast<size_t>(blocks[i])]))
                 << "stage " << stage + 1 << ", message " << i << " should be block " << blocks[i];
         }
         player.answer(answers[stage]);
@@ -132,7 +132,7 @@ TEST_P(SpawnAnswer, EndsTheSecondStageOnlyWhenItIsASpawnCommand) {
     const clientWire::Data first = clientWire::readData(player.nextFromLink());
     if (GetParam().endsStage) {
         EXPECT_EQ(first.flags, 0x0009);
-        EXPECT_EQ(first.payload, bytesOf(demo.blocks[2]));
+        EXPECT_EQ(first.payload, bytesOf(demo, demo.blocks[2]));
     } else {
         EXPECT_EQ(first.flags, 0x0002);
         EXPECT_EQ(first.sequence, 500u);

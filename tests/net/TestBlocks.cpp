@@ -1,6 +1,8 @@
 #include "TestBlocks.h"
 
 #include "base/MessageBuffer.h"
+#include "demo/Demo.h"
+#include "messages/MessageWriteState.h"
 
 namespace {
 
@@ -29,7 +31,9 @@ DemoBlock blockOfLength(int length, uint8_t opcode) {
     return DemoBlock(bytes.data(), static_cast<int32_t>(bytes.size()), angles);
 }
 
-Bytes bytesOf(const DemoBlock& block) {
-    const MessageBuffer written = block.encoded();
+Bytes bytesOf(const Demo& demo, const DemoBlock& block) {
+    MessageWriteState writing = demo.liveWriting();
+    writing.writeRecordedTime = true;
+    const MessageBuffer written = block.encoded(writing);
     return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }

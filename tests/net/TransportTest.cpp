@@ -118,7 +118,7 @@ TEST_F(TransportOverUdp, SendsBlocksInChunksOfAtMost1024BytesWithConsecutiveNumb
     }
     for (size_t i = 0; i < lengths.size(); ++i) {
         EXPECT_EQ(messages[i].size(), static_cast<size_t>(lengths[i]));
-        EXPECT_EQ(messages[i], bytesOf(demo.blocks[i])) << "block " << i;
+        EXPECT_EQ(messages[i], bytesOf(demo, demo.blocks[i])) << "block " << i;
     }
     EXPECT_EQ(reports(), std::vector<std::string>{"next reliable 6 unreliable 0"});
 }
@@ -163,7 +163,7 @@ TEST_F(TransportOverUdp, DropsADatagramFromAnotherSenderAndKeepsTheClient) {
     EXPECT_EQ(next(), ackFor(4));
     const clientWire::Data chunk = clientWire::readData(next());
     EXPECT_EQ(chunk.flags, 0x0009);
-    EXPECT_EQ(chunk.payload, bytesOf(demo.blocks[0]));
+    EXPECT_EQ(chunk.payload, bytesOf(demo, demo.blocks[0]));
     Received stray;
     EXPECT_FALSE(stranger.receive(stray, 200)) << "the stranger got " << stray.bytes.size() << " bytes";
     EXPECT_EQ(reports(), (std::vector<std::string>{"false", "nothing"}));

@@ -6,7 +6,6 @@
 
 #include "script/CameraScript.h"
 #include "script/ScriptFixtures.h"
-#include "support/ProcessState.h"
 
 namespace {
 
@@ -21,19 +20,24 @@ struct Pose {
     Vec3 angles = {KEEP, KEEP, KEEP};
 };
 
+// The evaluation state of the run each test stands for.
+CameraPathState pathState;
+
+void resetPath() { pathState = CameraPathState(); }
+
 Pose evaluated(const CameraScript& script, float t) {
     Pose pose;
-    script.evaluate(t, pose.position.data(), pose.angles.data());
+    script.evaluate(t, pose.position.data(), pose.angles.data(), pathState);
     return pose;
 }
 
 Pose interpolated(const CameraSegment& segment, float t) {
     Pose pose;
-    segment.interpolate(t, pose.position.data(), pose.angles.data());
+    segment.interpolate(t, pose.position.data(), pose.angles.data(), pathState);
     return pose;
 }
 
-float& smoothedRoll() { return CameraPathState::global().smoothedRoll; }
+float& smoothedRoll() { return pathState.smoothedRoll; }
 
 // --- Segment lookup -------------------------------------------------------
 
@@ -46,7 +50,7 @@ struct LookupCase {
 
 class SegmentLookup : public ::testing::TestWithParam<LookupCase> {
 protected:
-    void SetUp() override { resetProcessState(); }
+    void SetUp() override { resetPath(); }
     // 0 -> 5 and 5 -> 10 with a cut at 5: the second segment starts elsewhere,
     // so the position tells which segment was used.
     CameraScript script = [] {
@@ -77,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(CameraPath, SegmentLookup,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CameraPath, EmptyScriptCoversNothing) {
-    resetProcessState();
+    resetPath();
     const CameraScript empty;
     for (float t : {-1.0f, 0.0f, 5.0f}) {
         EXPECT_EQ(empty.segmentFraction(t), -1) << t;
@@ -97,7 +101,7 @@ struct PositionCase {
 class PositionBlend : public ::testing::TestWithParam<PositionCase> {};
 
 TEST_P(PositionBlend, IsLinearInTime) {
-    resetProcessState();
+    resetPath();
     const CameraSegment segment = makeSegment(makeKey(0, {0, 0, 0}), makeKey(4, {100, -50, 20}));
     EXPECT_EQ(interpolated(segment, GetParam().t).position, GetParam().position) << "t = " << GetParam().t;
 }
@@ -119,7 +123,7 @@ class AngleBlend : public ::testing::TestWithParam<AngleCase> {};
 
 // The segment lasts 1/32 s, so the roll stays the interpolated one; t is an exact multiple of it.
 TEST_P(AngleBlend, TurnsThroughTheSmallerArc) {
-    resetProcessState();
+    resetPath();
     const AngleCase& row = GetParam();
     constexpr float LENGTH = 0.03125f;
     Vec3 from = {0, 0, 0};
@@ -148,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(CameraPath, AngleBlend,
 // --- Roll from turning ----------------------------------------------------
 
 TEST(CameraPath, RollFollowsTurningAndIsSmoothedAcrossEvaluations) {
-    resetProcessState();
+    resetPath();
     // Yaw 90 -> 0 over 2 s, evaluated at t = 10: the turn term is 90 / 10 / 2 = 4.5.
     const CameraSegment segment = makeSegment(makeKey(0, {}, {0, 90, 33}), makeKey(2, {}, {0, 0, 33}));
     const float first = interpolated(segment, 10).angles[2];
@@ -160,7 +164,7 @@ TEST(CameraPath, RollFollowsTurningAndIsSmoothedAcrossEvaluations) {
 }
 
 TEST(CameraPath, RollCarriesOverBetweenSegments) {
-    resetProcessState();
+    resetPath();
     const CameraScript script = scriptThrough({makeKey(0, {}, {0, 90, 0}), makeKey(2, {}, {0, 0, 0}), makeKey(4, {}, {0, 0, 0})});
     evaluated(script, 1);  // turning: q = 90 / 1 / 2 = 45, roll 0.28125
     ASSERT_NEAR(smoothedRoll(), 0.28125, 1e-6);
@@ -179,7 +183,7 @@ struct RollSkipCase {
 class RollSkipped : public ::testing::TestWithParam<RollSkipCase> {};
 
 TEST_P(RollSkipped, KeepsInterpolatedRollAndSmoothedRoll) {
-    resetProcessState();
+    resetPath();
     smoothedRoll() = 16;  // a turning roll here would be 15 or more, never the interpolated value
     const RollSkipCase& row = GetParam();
     const Pose pose = interpolated(makeSegment(row.start, row.end), row.t);
@@ -202,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Undefined inputs -------------------------------------------------------
 
 TEST(CameraPath, ZeroLengthSegmentGivesItsEndKey) {
-    resetProcessState();
+    resetPath();
     CameraScript script = scriptThrough({makeKey(5, {1, 2, 3}, {10, 20, 30}), makeKey(5, {4, 5, 6}, {40, 50, 60})});
     EXPECT_EQ(script.segmentFraction(5), 1);
     EXPECT_EQ(script.segments.front().fraction(5), 1);
@@ -222,7 +226,7 @@ struct CoverageCase {
 class OddTimes : public ::testing::TestWithParam<CoverageCase> {};
 
 TEST_P(OddTimes, FractionIsNeverNan) {
-    resetProcessState();
+    resetPath();
     const CoverageCase& row = GetParam();
     const CameraScript script = scriptThrough({makeKey(row.start, {1, 1, 1}), makeKey(row.end, {1, 1, 1})});
     EXPECT_EQ(script.segmentFraction(row.t), row.fraction);
@@ -256,7 +260,7 @@ class NonFiniteKeys : public ::testing::TestWithParam<NonFiniteKeyCase> {};
 
 // Starts from a smoothed roll of 16, so a turning roll without a turn is exactly 15.
 TEST_P(NonFiniteKeys, LeaveOnlyTheirOwnOutputsUnchanged) {
-    resetProcessState();
+    resetPath();
     smoothedRoll() = 16;
     const NonFiniteKeyCase& row = GetParam();
     const Pose pose = evaluated(scriptThrough({row.start, row.end}), row.t);
@@ -288,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every field of a segment in turn takes each awkward value; whatever the
 // evaluation time, no output and no smoothed roll may become non-finite.
 TEST(CameraPath, EvaluationNeverYieldsNonFiniteValues) {
-    resetProcessState();
+    resetPath();
     const float awkward[] = {NAN_F, INF_F, -INF_F, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-40f, 0, -0.0f, 1e30f};
     const float times[] = {0, 1e-40f, 1, 2, FLT_MAX, -FLT_MAX};
     for (int field = 0; field < 14; ++field) {
@@ -302,8 +306,8 @@ TEST(CameraPath, EvaluationNeverYieldsNonFiniteValues) {
             script.segments.push_back(segment);
             for (float t : times) {
                 Pose pose;
-                script.evaluate(t, pose.position.data(), pose.angles.data());
-                segment.interpolate(t, pose.position.data(), pose.angles.data());
+                script.evaluate(t, pose.position.data(), pose.angles.data(), pathState);
+                segment.interpolate(t, pose.position.data(), pose.angles.data(), pathState);
                 for (int i = 0; i < 3; ++i) {
                     ASSERT_TRUE(std::isfinite(pose.position[static_cast<size_t>(i)])) << field << " " << value << " " << t;
                     ASSERT_TRUE(std::isfinite(pose.angles[static_cast<size_t>(i)])) << field << " " << value << " " << t;

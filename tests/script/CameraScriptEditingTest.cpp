@@ -50,16 +50,21 @@ TEST(CameraScriptEditing, AddingKeysToATenSecondScript) {
     const Keys edited = {k0, k4b, k4, k7, k7, at10(k7)};
     EXPECT_EQ(keysOf(script), edited);
 
-    // Outside the script, or at no time at all: nothing changes.
-    for (float t : {12.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
-        addKey(script, makeKey(t, {5, 5, 5}, {5, 5, 5}));
-        EXPECT_EQ(keysOf(script), edited) << t;
-    }
+    // At no time at all: nothing changes.
+    addKey(script, makeKey(std::numeric_limits<float>::quiet_NaN(), {5, 5, 5}, {5, 5, 5}));
+    EXPECT_EQ(keysOf(script), edited);
 
     // At the final key's time: the final key is replaced.
     const CameraKey k10 = makeKey(10, {3, 3, 3}, {3, 3, 3});
     addKey(script, k10);
     EXPECT_EQ(keysOf(script), (Keys{k0, k4b, k4, k7, k7, k10}));
+
+    // Past either end: a segment from the final key, or to the first one.
+    const CameraKey k12 = makeKey(12, {5, 5, 5}, {5, 5, 5});
+    const CameraKey before = makeKey(-1, {6, 6, 6}, {6, 6, 6});
+    addKey(script, k12);
+    addKey(script, before);
+    EXPECT_EQ(keysOf(script), (Keys{before, k0, k0, k4b, k4, k7, k7, k10, k10, k12}));
 
     // No step made a segment of zero length.
     for (const CameraSegment& segment : script.segments) EXPECT_LT(segment.start.time, segment.end.time);
@@ -231,15 +236,18 @@ TEST(CameraScriptEditing, CreatedFromEveryRealDemo) {
         CameraScript script;
         ASSERT_EQ(script.createFromDemo(demo), 1) << path;
         EXPECT_EQ(script.segments.front().start.time, demo.startTime()) << path;
-        EXPECT_EQ(script.segments.front().end.time, demo.endTime()) << path;
-        EXPECT_LE(demo.startTime(), demo.endTime()) << path;
+        // The first level only: a later level is filmed when a key is placed on it.
+        const float end = demo.levelEndTime(0);
+        EXPECT_EQ(script.segments.front().end.time, end) << path;
+        EXPECT_EQ(end, demo.levels.count() == 1 ? demo.endTime() : demo.blocks[demo.levels[0].playEnd].time) << path;
+        EXPECT_LE(demo.startTime(), end) << path;
 
         ASSERT_TRUE(script.save(folder + "/keys.pvk")) << path;
         CameraScript loaded;
         ASSERT_TRUE(loaded.load(folder + "/keys.pvk")) << path;
         ASSERT_EQ(loaded.segmentCount(), 1) << path;
         EXPECT_NEAR(loaded.segments.front().start.time, demo.startTime(), 5e-7) << path;
-        EXPECT_NEAR(loaded.segments.front().end.time, demo.endTime(), 5e-7 + demo.endTime() * 1e-7) << path;
+        EXPECT_NEAR(loaded.segments.front().end.time, end, 5e-7 + end * 1e-7) << path;
     }
 }
 

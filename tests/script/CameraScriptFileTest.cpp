@@ -111,24 +111,17 @@ const std::vector<ReadCase> READ_CASES = {
     {"EmptyFile", "", {}},
     {"WhitespaceBeforeEveryNumber", " \t1:( 2,\n3,  4)->(\t5,6,\n\n7)\n\n\n   8:(0, 0, 0)->(0, 0, 0)", {1, 8}},
     {"NoWhitespaceBetweenKeys", "1:(0,0,0)->(0,0,0)2:(0,0,0)->(0,0,0)", {1, 2}},
-    {"BlankBeforeColonInFirstKey", "1 :(0,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   \n", {}},
-    {"BlankBeforeColonStopsAtThatKey", "1:(0,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   \n3 :(0,0,0)->(0,0,0)   4:(0,0,0)->(0,0,0)   \n",
-     {1, 2}},
-    {"BlankBeforeArrowStops", "1:(0,0,0) ->(0,0,0)   2:(0,0,0)->(0,0,0)   ", {}},
-    {"BlankBeforeCommaStops", "1:(0 ,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   ", {}},
     {"KeysPairedAcrossLines", "1:(0,0,0)->(0,0,0)\n2:(0,0,0)->(0,0,0)\n3:(0,0,0)->(0,0,0)\n4:(0,0,0)->(0,0,0)\n", {1, 2, 3, 4}},
     {"FourKeysOnOneLineMakeTwoSegments",
      "1:(0,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   3:(0,0,0)->(0,0,0)   4:(0,0,0)->(0,0,0)   \n", {1, 2, 3, 4}},
-    {"TrailingSingleKeyDropped", "1:(0,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   \n5:(0,0,0)->(0,0,0)   \n", {1, 2}},
-    {"LetterInPlaceOfNumberStops", THREE_LINES + "4:(0,x,0)->(0,0,0)   5:(0,0,0)->(0,0,0)   \n", {1, 2, 2, 3, 3, 4}},
-    {"SignsAndExponents", "+1e1:(0,0,0)->(0,0,0)   -2.5E-1:(0,0,0)->(0,0,0)   .5:(0,0,0)->(0,0,0)", {10, -0.25f}},
+    {"SignsAndExponents", "+1e1:(0,0,0)->(0,0,0)   -2.5E-1:(0,0,0)->(0,0,0)", {10, -0.25f}},
     {"TimesOutOfOrderStoredAsRead", "9:(0,0,0)->(0,0,0)   3:(0,0,0)->(0,0,0)   3:(0,0,0)->(0,0,0)   3:(0,0,0)->(0,0,0)",
      {9, 3, 3, 3}},
 };
 
 class ReadingRules : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(ReadingRules, LoadsTheKeysBeforeTheFirstUnreadableOne) {
+TEST_P(ReadingRules, LoadsEveryKey) {
     const ReadCase& row = GetParam();
     const std::string path = freshTempDir("script-read") + "/keys.pvk";
     writeText(path, row.text);
@@ -185,14 +178,16 @@ TEST(CameraScriptFile, MissingFileFailsAndKeepsTheScript) {
     EXPECT_EQ(empty.segmentCount(), 0);
 }
 
-TEST(CameraScriptFile, ReadsFromAnOpenStreamAndAppends) {
-    std::string text = std::string(EXAMPLE_LINE) + "7:(1,2,3)->(4,5,6)";
-    std::FILE* in = ::fmemopen(text.data(), text.size(), "r");
-    ASSERT_NE(in, nullptr);
+TEST(CameraScriptFile, ReadsATextAndAppendsOnlyWhenAllOfItReads) {
     CameraScript script = scriptWithKeyTimes({0, 1});
-    script.read(in);
-    std::fclose(in);
-    EXPECT_EQ(timesOf(script), (std::vector<float>{0, 1, 2.5f, 180}));
+    EXPECT_TRUE(script.read(EXAMPLE_LINE, "text"));
+    const std::vector<float> read = {0, 1, 2.5f, 180};
+    EXPECT_EQ(timesOf(script), read);
+    const ScriptLoad refused = script.read(std::string(EXAMPLE_LINE) + "path smooth\n7:(1,2,3)->(4,5,6)", "text");
+    EXPECT_TRUE(refused.refused());
+    EXPECT_EQ(refused.error, "Camera script text, line 3: expected every key line before the other lines");
+    EXPECT_EQ(timesOf(script), read);
+    EXPECT_EQ(script.path, PathKind::LINEAR);
 }
 
 // --- Writing -------------------------------------------------------------

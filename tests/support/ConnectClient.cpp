@@ -1,5 +1,6 @@
 #include "support/ConnectClient.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -48,4 +49,14 @@ ClientSession connectClient(const std::string& client, const std::string& pivora
 std::string clientDemoName(const ClientDemo& run) {
     return std::string(run.client) + "_" + std::filesystem::path(run.demo).stem().string() +
            (run.underWine ? "_wine" : "");
+}
+
+bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& parts) {
+    auto at = lines.begin();
+    for (const std::string& part : parts) {
+        at = std::find_if(at, lines.end(), [&part](const std::string& line) { return line.find(part) != std::string::npos; });
+        if (at == lines.end()) return false;
+        ++at;
+    }
+    return true;
 }

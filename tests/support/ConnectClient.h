@@ -38,4 +38,6 @@ std::string clientDemoName(const ClientDemo& run);
 
 // The file's lines, whichever line end they have.
 std::vector<std::string> fileLines(const std::string& path);
+// Whether each part stands in a line after the line of the part before it.
+bool containsInOrder(const std::vector<std::string>& lines, const std::vector<std::string>& parts);
 std::string joined(const std::vector<std::string>& lines);

@@ -1,19 +1,9 @@
 #include "support/ProcessState.h"
 
-#include "live/FreeCamera.h"
-#include "live/FreeFlight.h"
 #include "live/StopSignal.h"
-#include "messages/MessageWriteState.h"
-#include "messages/ModelRegistry.h"
 #include "messages/TimeMessage.h"
-#include "script/CameraScript.h"
 
 void resetProcessState() {
-    ModelRegistry::global().reset();
-    MessageWriteState::global().reset();
-    FreeCamera::global().reset();
     TimeMessage::liveClock = TimeMessage::LiveClock();
-    CameraPathState::global() = CameraPathState();
-    FlightClock::global().reset();
     StopSignal::reset();
 }

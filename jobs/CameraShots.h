@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "jobs/CameraShot.h"
+#include "jobs/ZoomCommands.h"
+
+class CameraScript;
+class DemoBlock;
+class FilmedLevels;
+class PathEvaluation;
+
+// Films an output's blocks from the camera: each filmed block gets the camera
+// entity's update at the path's pose for the block's time, and the zoom
+// commands that go with it. The pose carries over from block to block, so a
+// block outside every segment repeats the last one (zeros before the first).
+class CameraShots {
+public:
+    CameraShots(const CameraScript& script, const FilmedLevels& path, PathEvaluation& evaluation, int cameraEntity);
+
+    // The message for the filmed block at index, on a level; last says it is
+    // the demo's last block, after which the camera applies no longer.
+    CameraShot film(const DemoBlock& block, int32_t index, int32_t level, bool last);
+    // The message, if any, for the first block that is no longer filmed.
+    std::unique_ptr<ServerMessage> release();
+    // The camera's angles in the block last filmed: that block's view.
+    const float* angles() const { return cameraAngles; }
+
+private:
+    const CameraScript& script;
+    const FilmedLevels& path;
+    PathEvaluation& evaluation;
+    const int cameraEntity;
+    ZoomCommands zoom;
+    float position[3] = {0, 0, 0};
+    float cameraAngles[3] = {0, 0, 0};
+};

@@ -1,6 +1,0 @@
-#include "live/FreeCamera.h"
-
-FreeCamera& FreeCamera::global() {
-    static FreeCamera camera;
-    return camera;
-}

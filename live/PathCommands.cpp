@@ -1,0 +1,94 @@
+// Console lines that change how the camera moves: the path of the script or
+// of the segment played, and the zoom, roll and target of the key played.
+// Each is answered; a bad value changes nothing. The frames show the change
+// at once while the camera follows the script, as the output will.
+#include <cmath>
+
+#include "base/MessageBuffer.h"
+#include "jobs/ZoomCommands.h"
+#include "live/CommandWords.h"
+#include "live/LiveEditor.h"
+#include "live/StatusText.h"
+#include "messages/TextMessage.h"
+#include "script/CameraScript.h"
+#include "script/ClassicLocaleScope.h"
+#include "script/ScriptSyntax.h"
+
+namespace {
+
+constexpr double ROLL_LIMIT = 360;  // degrees either way
+constexpr int32_t COMMAND_ROOM = 64;  // bytes for one short command message
+
+const char* wordOf(PathKind kind) { return kind == PathKind::SMOOTH ? PATH_WORD_SMOOTH : PATH_WORD_LINEAR; }
+
+bool oneKindIn(const std::vector<std::string>& arguments, PathKind& kind) {
+    return arguments.size() == 1 && kindIn(arguments[0], kind);
+}
+
+}  // namespace
+
+bool LiveEditor::runPathCommand(const std::string& command, const std::vector<std::string>& arguments) {
+    if (command == "path") {
+        pathCommand(arguments);
+    } else if (command == "segment") {
+        segmentCommand(arguments);
+    } else if (command == "fov" || command == "roll" || command == "look") {
+        keySettingCommand(command, arguments);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void LiveEditor::pathCommand(const std::vector<std::string>& arguments) {
+    PathKind kind;
+    if (!oneKindIn(arguments, kind)) return answer("path: give smooth or linear, as in path smooth");
+    script.path = kind;
+    answer(std::string("path: ") + wordOf(kind) + " wherever a segment has no path of its own");
+}
+
+void LiveEditor::segmentCommand(const std::vector<std::string>& arguments) {
+    PathKind kind;
+    if (!oneKindIn(arguments, kind)) return answer("segment: give smooth or linear, as in segment smooth");
+    const auto segment = script.segmentAt(playbackTime);
+    if (segment == script.segments.end()) return answer("segment: no segment at " + demoClock(playbackTime));
+    script.settings[segment->start.time].path = kind;
+    answer(std::string("segment: ") + wordOf(kind) + " from " + demoClock(segment->start.time) + " to " +
+           demoClock(segment->end.time));
+}
+
+// fov, roll and look change the key at the playback time, where a key jump,
+// a seek to a key's time or the attack button puts it.
+void LiveEditor::keySettingCommand(const std::string& command, const std::vector<std::string>& arguments) {
+    const ClassicLocaleScope classic;
+    const std::string value = arguments.size() == 1 ? arguments[0] : "";
+    float fov = 0;
+    double roll = 0;
+    int entity = 0;
+    if (command == "fov" && !fovIn(value, fov)) return answer("fov: give a field of view from 10 to 170 degrees");
+    if (command == "roll" && (!numberIn(value, roll) || std::fabs(roll) > ROLL_LIMIT)) {
+        return answer("roll: give a roll from -360 to 360 degrees");
+    }
+    if (command == "look" && !lookIn(value, entity)) return answer("look: give an entity from 1 to 65535, or off");
+    if (!script.isKeyTime(playbackTime)) return answer("no key at " + demoClock(playbackTime));
+    if (command == "fov") script.settings[playbackTime].fov = fov;
+    if (command == "roll") script.setKeyRoll(playbackTime, static_cast<float>(roll));
+    if (command == "look") script.settings[playbackTime].look = entity;
+    answer(command + ": " + value + " at " + demoClock(playbackTime));
+}
+
+// Sent in every frame, not only where it changes: frames are unreliable,
+// and a lost one would leave the client at the wrong zoom.
+std::string LiveEditor::zoomCommand() const {
+    if (!script.hasFov()) return "";
+    return ZoomCommands::commandFor(followScript ? script.fovAt(playbackTime) : KeySettings::FOV_DEFAULT);
+}
+
+// Reliably, since no frame follows; a client that has left ignores it.
+void LiveEditor::unzoomClient() {
+    if (!script.hasFov()) return;
+    MessageBuffer message(COMMAND_ROOM);
+    StuffTextMessage(ZoomCommands::commandFor(KeySettings::FOV_DEFAULT)).write(message, writing);
+    message.cursor = 0;
+    sendReliable(message);
+}

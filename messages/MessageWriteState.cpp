@@ -1,6 +1,0 @@
-#include "messages/MessageWriteState.h"
-
-MessageWriteState& MessageWriteState::global() {
-    static MessageWriteState state;
-    return state;
-}

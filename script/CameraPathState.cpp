@@ -1,6 +1,0 @@
-#include "script/CameraPathState.h"
-
-CameraPathState& CameraPathState::global() {
-    static CameraPathState state;
-    return state;
-}

@@ -1,0 +1,42 @@
+#include "script/FilmedLevels.h"
+
+#include <algorithm>
+
+#include "demo/DemoLevels.h"
+#include "script/CameraScript.h"
+#include "script/PathEvaluation.h"
+
+FilmedLevels::FilmedLevels(const DemoLevels& levels, const CameraScript& script)
+    : script(script), oneLevel(levels.count() <= 1), keys(static_cast<size_t>(levels.count())) {
+    for (const CameraSegment& segment : script.segments) {
+        for (const CameraKey* key : {&segment.start, &segment.end}) {
+            const auto on = std::find_if(levels.begin(), levels.end(),
+                                         [key](const DemoLevel& level) { return level.holdsTime(key->time); });
+            if (on == levels.end()) continue;
+            LevelKeys& level = keys[static_cast<size_t>(on - levels.begin())];
+            if (!level.any || key->time < level.first.time) level.first = *key;
+            level.lastTime = level.any ? std::max(level.lastTime, key->time) : key->time;
+            level.any = true;
+        }
+    }
+}
+
+bool FilmedLevels::filmed(int32_t level) const {
+    if (oneLevel) return true;
+    return level >= 0 && level < static_cast<int32_t>(keys.size()) && keys[static_cast<size_t>(level)].any;
+}
+
+void FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
+                            float angles[3]) const {
+    if (oneLevel) return evaluation.evaluate(script, t, block, position, angles);
+    if (!filmed(level)) return;
+    const LevelKeys& own = keys[static_cast<size_t>(level)];
+    // The first level's start is filmed as it always was.
+    if (level > 0 && t < own.first.time) {
+        std::copy(own.first.position, own.first.position + 3, position);
+        std::copy(own.first.angles, own.first.angles + 3, angles);
+        return;
+    }
+    if (t > own.lastTime) return;
+    evaluation.evaluate(script, t, block, position, angles);
+}
