@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,15 +13,11 @@
 #include "script/PathEvaluation.h"
 #include "support/ConnectClient.h"
 #include "support/CoutCapture.h"
+#include "support/FileBytes.h"
 #include "support/Paths.h"
 #include "support/RunCommand.h"
 
 namespace {
-
-std::string contentOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A run of the program converting with a script it creates.
 std::string convertedByTheProgram(const std::string& demo, const std::string& dir, const std::string& name) {
@@ -31,7 +25,7 @@ std::string convertedByTheProgram(const std::string& demo, const std::string& di
                                              name + ".dem noedit",
                                          dir);
     EXPECT_EQ(run.status, 0) << joined(run.lines);
-    return contentOf(dir + "/" + name + ".dem");
+    return fileBytes(dir + "/" + name + ".dem");
 }
 
 TEST(TwoDemos, ReadAndConvertedInOneProcessAsInTwoRuns) {
@@ -56,10 +50,10 @@ TEST(TwoDemos, ReadAndConvertedInOneProcessAsInTwoRuns) {
     PathEvaluation oneRun(one), otherRun(other), otherAgain(other);
     ASSERT_TRUE(writeOutputDemo(other, otherScript, otherRun, dir + "/other.dem"));
     ASSERT_TRUE(writeOutputDemo(one, oneScript, oneRun, dir + "/one.dem"));
-    EXPECT_EQ(contentOf(dir + "/one.dem"), firstAlone);
-    EXPECT_EQ(contentOf(dir + "/other.dem"), secondAlone);
+    EXPECT_EQ(fileBytes(dir + "/one.dem"), firstAlone);
+    EXPECT_EQ(fileBytes(dir + "/other.dem"), secondAlone);
     ASSERT_TRUE(writeOutputDemo(other, otherScript, otherAgain, dir + "/other-again.dem"));
-    EXPECT_EQ(contentOf(dir + "/other-again.dem"), secondAlone);
+    EXPECT_EQ(fileBytes(dir + "/other-again.dem"), secondAlone);
 }
 
 }  // namespace

@@ -11,20 +11,17 @@
 #include "EditorFixtures.h"
 #include "base/MessageBuffer.h"
 #include "support/Paths.h"
+#include "support/FileBytes.h"
 #include "support/ProcessState.h"
 
 namespace {
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The lines a save writes after the key lines.
 std::string savedOptions(const CameraScript& script) {
     const std::string path = freshTempDir("path-commands") + "/s.pvk";
     EXPECT_TRUE(script.save(path));
-    const std::string text = readText(path);
+    const std::string text = fileText(path);
     const size_t lastKeyLine = text.rfind(")   \n");
     return text.substr(lastKeyLine + 5);
 }

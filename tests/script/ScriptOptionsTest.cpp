@@ -10,6 +10,7 @@
 #include "script/CameraScript.h"
 #include "script/Rotation.h"
 #include "script/ScriptFixtures.h"
+#include "support/FileBytes.h"
 #include "support/Paths.h"
 
 namespace {
@@ -23,10 +24,6 @@ const std::string KEYS = "1.000000:(0.000000,0.000000,0.000000)->(0.000000,0.000
                          "2.500000:(100.000000,0.000000,0.000000)->(0.000000,90.000000,0.000000)   "
                          "4.000000:(100.000000,100.000000,0.000000)->(0.000000,180.000000,0.000000)   \n";
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // --- Round trips ----------------------------------------------------------
 
@@ -45,12 +42,12 @@ TEST_P(OptionRoundTrip, ReadsAndSavesInItsOwnForm) {
     ASSERT_TRUE(loaded) << loaded.error;
     const std::string path = freshTempDir("options") + "/s.pvk";
     ASSERT_TRUE(script.save(path));
-    EXPECT_EQ(readText(path), KEYS + row.saved);
+    EXPECT_EQ(fileText(path), KEYS + row.saved);
     // What was saved reads back to the same script and saves the same again.
     CameraScript again;
     ASSERT_TRUE(again.load(path));
     ASSERT_TRUE(again.save(path));
-    EXPECT_EQ(readText(path), KEYS + row.saved);
+    EXPECT_EQ(fileText(path), KEYS + row.saved);
 }
 
 INSTANTIATE_TEST_SUITE_P(
