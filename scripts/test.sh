@@ -11,8 +11,13 @@ jobs=$(nproc)
 
 rm -rf build build-sanitize build-windows
 bash scripts/build-windows.sh --with-tests
-# The Wine prefix is made once, before tests run side by side in it.
+# The Wine prefix is made once, before tests run side by side in it, and one
+# wineserver serves it until the end, so that programs starting side by side
+# never race one that starts or ends.
 bash scripts/wine-run.sh build-windows/pivora.exe --version >/dev/null
+wine_prefix=$PWD/build-windows/wine-prefix
+WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver -p
+trap 'WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ninja -C build
