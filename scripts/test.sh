@@ -16,6 +16,7 @@ bash scripts/build-windows.sh --with-tests
 # never race one that starts or ends.
 bash scripts/wine-run.sh build-windows/pivora.exe --version >/dev/null
 wine_prefix=$PWD/build-windows/wine-prefix
+WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver -k 2>/dev/null || true
 WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver -p
 trap 'WINEPREFIX=$wine_prefix /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
