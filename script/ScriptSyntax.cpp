@@ -8,7 +8,10 @@ namespace {
 
 constexpr char KEY_FORMAT[] = "%.6f:(%0.6f,%0.6f,%0.6f)->(%0.6f,%0.6f,%0.6f)   ";
 constexpr char KEY_PATTERN[] = "%f:(%f,%f,%f)->(%f,%f,%f)   ";
-constexpr char COUNTED_KEY_PATTERN[] = "%f:(%f,%f,%f)->(%f,%f,%f)   %n";
+// Counted after the seventh number and after the whole key: a key whose
+// closing bracket is missing still reads, and the reading stops after its
+// last number, as a stream's would.
+constexpr char COUNTED_KEY_PATTERN[] = "%f:(%f,%f,%f)->(%f,%f,%f%n)   %n";
 constexpr int KEY_FIELDS = 7;
 // Far more than a key with its spaces takes; a read that reaches the end of
 // the piece it was given is tried again on twice as much.
@@ -23,10 +26,12 @@ bool readKeyAt(const std::string& text, size_t& offset, CameraKey& key) {
         const size_t left = text.size() - std::min(offset, text.size());
         const bool whole = piece >= left;
         const std::string part = text.substr(std::min(offset, text.size()), whole ? left : piece);
-        int consumed = 0;
+        int numbersEnd = 0;
+        int keyEnd = -1;
         const bool read = std::sscanf(part.c_str(), COUNTED_KEY_PATTERN, &key.time, &key.position[0], &key.position[1],
-                                      &key.position[2], &key.angles[0], &key.angles[1], &key.angles[2],
-                                      &consumed) == KEY_FIELDS;
+                                      &key.position[2], &key.angles[0], &key.angles[1], &key.angles[2], &numbersEnd,
+                                      &keyEnd) == KEY_FIELDS;
+        const int consumed = keyEnd >= 0 ? keyEnd : numbersEnd;
         if (whole || (read && static_cast<size_t>(consumed) < part.size())) {
             if (read) offset += static_cast<size_t>(consumed);
             return read;

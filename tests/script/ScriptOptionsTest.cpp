@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
     ScriptOptions, OptionRefusal,
     ::testing::Values(
         RefusalCase{"StrayWord", KEYS + "pth smooth\n", "line 3: " + ANY_LINE},
+        // The key reads up to its last number and the reading goes on from
+        // there, where no end key stands (a fuzzer once looped on it).
+        RefusalCase{"KeyWithoutItsClosingBracket", "1:(0,0,0)->(0,0,1:(1,1,1)->(1,1,10))\n2:(2, ",
+                    "line 1: expected a key to end the segment that starts on line 1"},
         RefusalCase{"TypoInANumberOfTheThirdLine",
                     KEYS + "4.000000:(1,2,x)->(0,0,0)   5:(0,0,0)->(0,0,0)   \n", "line 3: " + ANY_LINE},
         RefusalCase{"BlankBeforeColonOnTheFirstLine", "1 :(0,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   \n", "line 1: " + ANY_LINE},
