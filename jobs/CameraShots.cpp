@@ -2,17 +2,16 @@
 
 #include "demo/DemoBlock.h"
 #include "messages/TextMessage.h"
-#include "script/CameraScript.h"
 #include "script/FilmedLevels.h"
 #include "script/PathEvaluation.h"
 
 CameraShots::CameraShots(const CameraScript& script, const FilmedLevels& path, PathEvaluation& evaluation,
                          int cameraEntity)
-    : script(script), path(path), evaluation(evaluation), cameraEntity(cameraEntity), zoom(script) {}
+    : path(path), evaluation(evaluation), cameraEntity(cameraEntity), zoom(script) {}
 
 CameraShot CameraShots::film(const DemoBlock& block, int32_t index, int32_t level, bool last) {
     path.evaluate(evaluation, level, block.time, index, position, cameraAngles);
-    std::string command = zoom.filmed(script.fovAt(block.time));
+    std::string command = zoom.filmed(block.time);
     if (last) command = zoom.released();
     return CameraShot(EntityUpdateMessage(cameraEntity, position, cameraAngles, block.protocol), command);
 }

@@ -28,7 +28,6 @@ public:
     const float* angles() const { return cameraAngles; }
 
 private:
-    const CameraScript& script;
     const FilmedLevels& path;
     PathEvaluation& evaluation;
     const int cameraEntity;

@@ -4,7 +4,7 @@
 
 #include "script/CameraScript.h"
 
-ZoomCommands::ZoomCommands(const CameraScript& script) : active(script.hasFov()) {}
+ZoomCommands::ZoomCommands(const CameraScript& script) : script(script), active(script.hasFov()) {}
 
 std::string ZoomCommands::commandFor(float fov) {
     const long tenths = std::lround(static_cast<double>(fov) * 10);
@@ -13,9 +13,9 @@ std::string ZoomCommands::commandFor(float fov) {
     return text + "\n";
 }
 
-std::string ZoomCommands::filmed(float fov) {
+std::string ZoomCommands::filmed(float t) {
     if (!active) return "";
-    const std::string command = commandFor(fov);
+    const std::string command = commandFor(script.fovAt(t));
     if (command == last) return "";
     last = command;
     return command;

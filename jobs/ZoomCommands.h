@@ -13,14 +13,16 @@ class ZoomCommands {
 public:
     explicit ZoomCommands(const CameraScript& script);
 
-    // The command for a block filmed at fov degrees, or "" when it needs none.
-    std::string filmed(float fov);
+    // The command for a block filmed at time t, or "" when it needs none. The
+    // field of view is looked up only for a script that sets one.
+    std::string filmed(float t);
     // The command for the block where filming stops, or "" when nothing was zoomed.
     std::string released();
     // The command text, "fov 72.5\n", of a field of view rounded to 0.1 degrees.
     static std::string commandFor(float fov);
 
 private:
+    const CameraScript& script;
     bool active;
     std::string last;  // the command written last since filming began, "" for none
 };

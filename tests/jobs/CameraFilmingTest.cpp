@@ -86,7 +86,9 @@ TEST(CameraFilming, ZoomCommandsWhereTheFieldOfViewChangesAndTheClientsOwnAtTheR
         std::snprintf(expected, sizeof expected, "fov %g\n", std::round(10 * script.fovAt(input.blocks[block].time)) / 10);
         EXPECT_EQ(text, expected) << "block " << block;
         EXPECT_NE(text, previous) << "block " << block;
-        if (k > 0) EXPECT_GT(block, commands[k - 1].first);
+        if (k > 0) {
+            EXPECT_GT(block, commands[k - 1].first);
+        }
         previous = text;
     }
     EXPECT_EQ(commands[commands.size() - 2].second, "fov 30.3\n");  // 30.25 rounds up
