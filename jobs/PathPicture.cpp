@@ -21,6 +21,9 @@ constexpr double SMALLEST_SPAN = 64;                 // map units a drawing show
 constexpr double PADDING = 0.04;                     // of the span, around what is drawn
 constexpr double KEY_RADIUS = 5;
 constexpr double ARROW_LENGTH = 28;  // for a level view; shorter as the key looks up or down
+constexpr double LABEL_OFFSET = 7;   // from the dot, up and to the right
+constexpr double LABEL_WIDTH = 44;   // about what "12:34.56" takes
+constexpr double LABEL_LINE = 13;    // a label moves down by this from one it would cover
 constexpr double PI = 3.14159265358979323846;
 
 const char* const STYLE =
@@ -35,7 +38,7 @@ const char* const STYLE =
     ".key{fill:#003049;stroke:#ffffff;stroke-width:1.2}\n"
     ".view{stroke:#003049;stroke-width:1.6}\n"
     ".look{stroke:#f77f00;stroke-width:1.2;stroke-dasharray:5 3}\n"
-    ".label{font-size:11px;fill:#003049}\n"
+    ".label{font-size:11px;fill:#003049;stroke:#ffffff;stroke-width:3px;paint-order:stroke}\n"
     ".scale line{stroke:#000000;stroke-width:2}\n"
     ".scale text{font-size:11px}\n"
     "</style>\n";
@@ -43,6 +46,10 @@ const char* const STYLE =
 const char* const ARROW_MARKER =
     "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerWidth=\"7\" markerHeight=\"7\" "
     "orient=\"auto\"><path d=\"M0,0 L10,5 L0,10 z\" fill=\"#003049\"/></marker></defs>\n";
+
+struct Point {
+    double x, y;
+};
 
 std::string number(const char* format, double value) {
     char text[64];
@@ -156,7 +163,9 @@ public:
             out += "<polyline class=\"player\" points=\"" + pointList(piece, view) + "\"/>\n";
         }
         out += "<polyline class=\"camera\" points=\"" + pointList(sketch.camera, view) + "\"/>\n";
+        // Labels over every dot and arrow, so that none hides one.
         for (const LevelSketch::Key& key : sketch.keys) writeKey(key);
+        out += labelText;
         writeScaleBar();
         out += "</g>\n";
         return out;
@@ -212,8 +221,22 @@ private:
         out += "<circle class=\"key\" cx=\"" + px(x) + "\" cy=\"" + px(y) + "\" r=\"" + px(KEY_RADIUS) +
                "\" data-time=\"" + number("%.6f", key.time) + "\" data-x=\"" + number("%.6f", key.position[0]) +
                "\" data-y=\"" + number("%.6f", key.position[1]) + "\"/>\n";
-        out += "<text class=\"label\" x=\"" + px(x + 7) + "\" y=\"" + px(y - 7) + "\">" + demoClock(key.time) +
+        const Point label = labelPlace(x + LABEL_OFFSET, y - LABEL_OFFSET);
+        labelText += "<text class=\"label\" x=\"" + px(label.x) + "\" y=\"" + px(label.y) + "\">" + demoClock(key.time) +
                "</text>\n";
+    }
+
+    // Keys close together get their labels one under another.
+    Point labelPlace(double x, double y) {
+        const auto covers = [&](const Point& other) {
+            return std::fabs(other.x - x) < LABEL_WIDTH && std::fabs(other.y - y) < LABEL_LINE;
+        };
+        // Each label covers one place at most: past as many moves, one is free.
+        for (size_t moves = 0; moves < labels.size() && std::any_of(labels.begin(), labels.end(), covers); ++moves) {
+            y += LABEL_LINE;
+        }
+        labels.push_back({x, y});
+        return labels.back();
     }
 
     // The longest of 1, 2 or 5 times a power of ten that fits a fifth of the drawing.
@@ -234,6 +257,8 @@ private:
     const TopView view;
     const double top;
     std::string out;
+    std::vector<Point> labels;  // where the key labels stand
+    std::string labelText;
 };
 
 }  // namespace
