@@ -44,8 +44,8 @@ int printHelp(const std::string& programName) {
     printLine("  noedit       convert only: no client is awaited and the script is only read");
     printLine("  --picture    draw the camera's path over each filmed level's map as an SVG picture, and only");
     printLine("               that: no client is awaited and no script or demo is written");
-    printLine(std::string("  --game       the Quake folder that holds id1/, for the maps (else ") + GAME_FOLDER_VARIABLE +
-              ")");
+    printLine(std::string("  --game       the Quake folder that holds id1/, for the maps (else ") +
+              GAME_FOLDER_VARIABLE + ")");
     printLine("");
     printLine("Without noedit Pivora awaits a Quake client on UDP port 26000.");
     std::string helpWords;
@@ -141,6 +141,13 @@ int drawPicture(const RunOptions& options, const std::string& programName) {
         printLine("Usage:");
         printLine(programName + PICTURE_ARGUMENTS);
         return 1;
+    }
+    // A slip of the fingers must not put a picture in place of the demo or the script.
+    for (const std::string& word : options.words) {
+        if (word == *options.picture) {
+            printLine("The picture would replace " + word);
+            return 1;
+        }
     }
     Demo demo;
     if (!loadDemo(demo, options.words[0])) return 1;

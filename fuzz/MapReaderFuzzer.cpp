@@ -37,7 +37,8 @@ void readMap(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(plan.lines.size() <= size / SURFEDGE_BYTES);
     for (const FloorPlan::Line& line : plan.lines) {
-        FUZZ_CHECK(std::isfinite(line.x1) && std::isfinite(line.y1) && std::isfinite(line.x2) && std::isfinite(line.y2));
+        FUZZ_CHECK(std::isfinite(line.x1) && std::isfinite(line.y1) && std::isfinite(line.x2) &&
+                   std::isfinite(line.y2));
     }
     LevelSketch sketch;
     sketch.map = "fuzz";

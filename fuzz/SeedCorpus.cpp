@@ -251,13 +251,17 @@ void writeMapSeeds(const fs::path& folder) {
     const crafted::Face wall{{{0, 0, 0}, {0, 128, 0}, {0, 128, 64}}, {1, 0, 0}};
     crafted::Face underside = crafted::floorSquare(0, 0, 64, 128);
     underside.back = true;
-    const std::vector<crafted::Face> faces = {half, otherHalf, wall, underside, crafted::floorSquare(5000, -7000, 0, 500)};
-    const auto seed = [&folder](const std::vector<uint8_t>& bytes) { writeSeed(folder, Bytes(bytes.begin(), bytes.end())); };
+    const std::vector<crafted::Face> faces = {half, otherHalf, wall, underside,
+                                              crafted::floorSquare(5000, -7000, 0, 500)};
+    const auto seed = [&folder](const std::vector<uint8_t>& bytes) {
+        writeSeed(folder, Bytes(bytes.begin(), bytes.end()));
+    };
     for (const uint32_t version : {crafted::VERSION_29, crafted::VERSION_BSP2, crafted::VERSION_2PSB}) {
         seed(crafted::map(version, faces));
     }
+    const crafted::Face small = crafted::floorSquare(0, 0, 0, 8);
     seed(crafted::pak({{"maps/e1m1.bsp", crafted::map(crafted::VERSION_29, {half, otherHalf})},
-                       {"maps/start.bsp", crafted::map(crafted::VERSION_BSP2, {wall, crafted::floorSquare(0, 0, 0, 8)})}}));
+                       {"maps/start.bsp", crafted::map(crafted::VERSION_BSP2, {wall, small})}}));
 }
 
 fs::path harnessFolder(const fs::path& output, const std::string& harness) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 #include "base/Console.h"
@@ -110,11 +111,13 @@ private:
         for (const CameraSegment& segment : script.segments) {
             for (const CameraKey* key : {&segment.start, &segment.end}) {
                 const bool onLevel = demo.levels.count() == 1 || level.holdsTime(key->time);
-                const bool known = std::any_of(keys.begin(), keys.end(), [key](const CameraKey& k) { return sameKey(k, *key); });
+                const bool known =
+                    std::any_of(keys.begin(), keys.end(), [key](const CameraKey& k) { return sameKey(k, *key); });
                 if (onLevel && !known) keys.push_back(*key);
             }
         }
-        std::stable_sort(keys.begin(), keys.end(), [](const CameraKey& a, const CameraKey& b) { return a.time < b.time; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const CameraKey& a, const CameraKey& b) { return a.time < b.time; });
         for (const CameraKey& key : keys) {
             LevelSketch::Key drawn{key.time, {}, {}, std::nullopt};
             std::copy(key.position, key.position + 3, drawn.position);
@@ -126,11 +129,13 @@ private:
 
     // Where the entity the key looks at stands in the block that shows the
     // key's moment: the last filmed one at or before it, else the first.
-    std::optional<LevelSketch::Point> lookTarget(float time, const std::vector<std::pair<float, int32_t>>& moments) const {
+    std::optional<LevelSketch::Point> lookTarget(float time,
+                                                 const std::vector<std::pair<float, int32_t>>& moments) const {
         const std::optional<int> entity = script.lookOf(time);
         if (!entity || moments.empty()) return std::nullopt;
-        auto after = std::upper_bound(moments.begin(), moments.end(), time,
-                                      [](float t, const std::pair<float, int32_t>& moment) { return t < moment.first; });
+        auto after =
+            std::upper_bound(moments.begin(), moments.end(), time,
+                             [](float t, const std::pair<float, int32_t>& moment) { return t < moment.first; });
         const int32_t block = after == moments.begin() ? moments.front().second : std::prev(after)->second;
         double origin[3];
         if (!evaluation.entities().originAt(*entity, block, origin)) return std::nullopt;

@@ -152,8 +152,7 @@ public:
     std::string write() {
         out += "<g class=\"level\" data-map=\"" + xmlText(quakeText(sketch.map)) + "\" transform=\"translate(0," +
                px(top) + ")\">\n";
-        out += "<text class=\"heading\" x=\"" + px(MARGIN) + "\" y=\"22\">" + xmlText(headingOf(sketch)) +
-               "</text>\n";
+        out += "<text class=\"heading\" x=\"" + px(MARGIN) + "\" y=\"22\">" + xmlText(headingOf(sketch)) + "</text>\n";
         if (!sketch.noPlan.empty()) {
             out += "<text class=\"note\" x=\"" + px(MARGIN) + "\" y=\"40\">" + xmlText(sketch.noPlan) + "</text>\n";
         }
@@ -206,8 +205,8 @@ private:
         const double x = view.x(key.position[0]);
         const double y = view.y(key.position[1]);
         if (key.lookTarget && view.shows(key.lookTarget->x, key.lookTarget->y)) {
-            out += "<line class=\"look\" x1=\"" + px(x) + "\" y1=\"" + px(y) + "\" x2=\"" + px(view.x(key.lookTarget->x)) +
-                   "\" y2=\"" + px(view.y(key.lookTarget->y)) + "\"/>\n";
+            out += "<line class=\"look\" x1=\"" + px(x) + "\" y1=\"" + px(y) + "\" x2=\"" +
+                   px(view.x(key.lookTarget->x)) + "\" y2=\"" + px(view.y(key.lookTarget->y)) + "\"/>\n";
         }
         // Quake's yaw turns from x towards y, and the page's y grows downwards.
         const double pitch = static_cast<double>(key.angles[0]) * PI / 180;
@@ -222,8 +221,8 @@ private:
                "\" data-time=\"" + number("%.6f", key.time) + "\" data-x=\"" + number("%.6f", key.position[0]) +
                "\" data-y=\"" + number("%.6f", key.position[1]) + "\"/>\n";
         const Point label = labelPlace(x + LABEL_OFFSET, y - LABEL_OFFSET);
-        labelText += "<text class=\"label\" x=\"" + px(label.x) + "\" y=\"" + px(label.y) + "\">" + demoClock(key.time) +
-               "</text>\n";
+        labelText += "<text class=\"label\" x=\"" + px(label.x) + "\" y=\"" + px(label.y) + "\">" +
+                     demoClock(key.time) + "</text>\n";
     }
 
     // Keys close together get their labels one under another.

@@ -27,9 +27,9 @@ constexpr int32_t MODEL_FACES_AT = 56;
 constexpr float FLOOR_NORMAL_Z = 0.7f;
 constexpr float PLAN_GRID = 8;  // lines closer than 1/8 unit at both ends are one line
 
-const char* const LUMP_NAMES[LUMP_COUNT] = {"entities", "planes",   "textures",     "vertexes", "visibility",
-                                            "nodes",    "texinfo",  "faces",        "lighting", "clipnodes",
-                                            "leafs",    "marksurfaces", "edges",   "surfedges", "models"};
+const char* const LUMP_NAMES[LUMP_COUNT] = {"entities", "planes",       "textures", "vertexes",  "visibility",
+                                            "nodes",    "texinfo",      "faces",    "lighting",  "clipnodes",
+                                            "leafs",    "marksurfaces", "edges",    "surfedges", "models"};
 
 // The record sizes that differ between version 29 and the large formats.
 struct RecordLayout {

@@ -49,7 +49,9 @@ bool GameData::floorPlanOf(const std::string& map, FloorPlan& plan, std::string&
     const std::string name = "maps/" + map + ".bsp";
     for (auto pak = paks.rbegin(); pak != paks.rend(); ++pak) {
         const PakArchive::Entry* entry = (*pak)->archive.find(name);
-        if (entry) return readPlan((*pak)->archive.bytesOf(*entry), entry->length, (*pak)->path + " (" + name + ")", plan, reason);
+        if (entry)
+            return readPlan((*pak)->archive.bytesOf(*entry), entry->length, (*pak)->path + " (" + name + ")", plan,
+                            reason);
     }
     const std::string loose = id1() + "/" + name;
     if (!isRegularFile(loose)) {

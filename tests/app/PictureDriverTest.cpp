@@ -33,8 +33,8 @@ protected:
 
     // The program with the environment given before it, QUAKE_DIR unset unless named.
     CommandResult pivora(const std::string& arguments, const std::string& environment = "") {
-        return runCommand("env -u QUAKE_DIR " + environment + " " + std::string(PIVORA_BINARY) + " " + arguments + " 2>&1",
-                          dir);
+        return runCommand(
+            "env -u QUAKE_DIR " + environment + " " + std::string(PIVORA_BINARY) + " " + arguments + " 2>&1", dir);
     }
 
     // A game folder whose sample map has one floor.
@@ -79,17 +79,19 @@ TEST_F(PictureDriver, RefusedScriptAndUnwritablePicture) {
     std::ofstream(dir + "/p.svg") << "earlier";
     const CommandResult refused = pivora("--picture p.svg in.dem s.pvk");
     EXPECT_EQ(refused.lines,
-              concat({LOADED, {"Camera script s.pvk, line 1: expected a key time:(x,y,z)->(pitch,yaw,roll), a path or "
-                               "key line, a comment (#) or a blank line"}}));
+              concat({LOADED,
+                      {"Camera script s.pvk, line 1: expected a key time:(x,y,z)->(pitch,yaw,roll), a path or "
+                       "key line, a comment (#) or a blank line"}}));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(fileBytes(dir + "/p.svg"), "earlier");
 
     fs::remove(dir + "/s.pvk");
     const CommandResult unwritable = pivora("--picture nowhere/p.svg in.dem s.pvk");
     EXPECT_EQ(unwritable.lines,
-              concat({LOADED, CREATED,
-                      {"No map for sample: no game folder given", "Cannot open nowhere/p.svg: No such file or directory",
-                       "Failed to write nowhere/p.svg"}}));
+              concat({LOADED,
+                      CREATED,
+                      {"No map for sample: no game folder given",
+                       "Cannot open nowhere/p.svg: No such file or directory", "Failed to write nowhere/p.svg"}}));
     EXPECT_EQ(unwritable.status, 1);
 }
 
@@ -105,6 +107,8 @@ TEST_F(PictureDriver, OptionsThatDoNotRead) {
         {"--game quake in.dem s.pvk noedit", {"--game goes with --picture"}},
         {"--picture p.svg in.dem", {"Usage:", pictureUsage}},
         {"--picture p.svg in.dem s.pvk out.dem", {"Usage:", pictureUsage}},
+        {"--picture in.dem in.dem s.pvk", {"The picture would replace in.dem"}},
+        {"--picture s.pvk in.dem s.pvk", {"The picture would replace s.pvk"}},
     };
     for (const auto& row : cases) {
         const CommandResult result = pivora(row.arguments);

@@ -62,7 +62,8 @@ Element elementOf(const xmlNode* node) {
     element.name = reinterpret_cast<const char*>(node->name);
     for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next) {
         xmlChar* value = xmlNodeListGetString(node->doc, attribute->children, 1);
-        element.attributes[reinterpret_cast<const char*>(attribute->name)] = value ? reinterpret_cast<const char*>(value) : "";
+        element.attributes[reinterpret_cast<const char*>(attribute->name)] =
+            value ? reinterpret_cast<const char*>(value) : "";
         xmlFree(value);
     }
     for (const xmlNode* child = node->children; child; child = child->next) {
@@ -75,7 +76,8 @@ Element elementOf(const xmlNode* node) {
 // The picture as XML: a parse failure fails the test.
 Element parsed(const std::string& text) {
     const std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> document(
-        xmlReadMemory(text.data(), static_cast<int>(text.size()), "picture.svg", nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR),
+        xmlReadMemory(text.data(), static_cast<int>(text.size()), "picture.svg", nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR),
         xmlFreeDoc);
     EXPECT_NE(document, nullptr) << "not well-formed XML";
     if (!document) return {};
@@ -225,7 +227,8 @@ TEST_F(PathPicture, KeysAndPathsAsTheOutputFilmsThem) {
     ASSERT_EQ(looks.size(), 3u);
     const float targets[3] = {80, 240, 480};
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_TRUE(near({looks[i]->number("x1"), looks[i]->number("y1")}, mapping.page(expected[i][1], expected[i][2]), 0.25));
+        EXPECT_TRUE(
+            near({looks[i]->number("x1"), looks[i]->number("y1")}, mapping.page(expected[i][1], expected[i][2]), 0.25));
         EXPECT_TRUE(near({looks[i]->number("x2"), looks[i]->number("y2")}, mapping.page(targets[i], 0), 0.25)) << i;
     }
     const std::vector<const Element*> views = levels[0]->ofClass("view");
@@ -255,8 +258,9 @@ TEST_F(PathPicture, LargeMapFromAPak) {
     ASSERT_TRUE(demo.load(dir + "/in.dem"));
     fs::create_directories(dir + "/quake/id1");
     const Bytes map = crafted::map(crafted::VERSION_BSP2, {crafted::floorSquare(5000, -7000, 0, 2000)});
-    std::ofstream(dir + "/quake/id1/pak0.pak", std::ios::binary) << std::string(crafted::pak({{"maps/sample.bsp", map}}).begin(),
-                                                                                crafted::pak({{"maps/sample.bsp", map}}).end());
+    const Bytes pak = crafted::pak({{"maps/sample.bsp", map}});
+    std::ofstream(dir + "/quake/id1/pak0.pak", std::ios::binary)
+        .write(reinterpret_cast<const char*>(pak.data()), static_cast<std::streamsize>(pak.size()));
     const CameraScript script =
         scriptThrough({CameraKey{1.6f, {-6000, 5000, 0}, {0, 0, 0}}, CameraKey{3.0f, {7000, -5000, 0}, {0, 90, 0}}});
     const Element svg = draw(demo, script, GameData(dir + "/quake"));
@@ -277,9 +281,10 @@ TEST_F(PathPicture, LargeMapFromAPak) {
         path >> point.x >> point.y;
         corners.push_back(point);
     }
-    expectSamePoints(corners, {mapping.page(5000, -7000), mapping.page(7000, -7000), mapping.page(7000, -5000),
-                               mapping.page(5000, -5000)},
-                     0.1);
+    expectSamePoints(
+        corners,
+        {mapping.page(5000, -7000), mapping.page(7000, -7000), mapping.page(7000, -5000), mapping.page(5000, -5000)},
+        0.1);
     EXPECT_EQ(corners.size(), 8u);
 }
 
@@ -318,7 +323,8 @@ TEST_F(PathPicture, OneViewPerFilmedLevel) {
 // well-formed XML.
 TEST_F(PathPicture, QuakeTextInTheHeading) {
     SyntheticDemo bytes;
-    bytes.block(wire::concat({wire::serverInfo("A&B <x> \"q\" \x80\xe1\x01.", {"maps/m&<.bsp"}, {}), wire::signOnNum(1)}));
+    bytes.block(
+        wire::concat({wire::serverInfo("A&B <x> \"q\" \x80\xe1\x01.", {"maps/m&<.bsp"}, {}), wire::signOnNum(1)}));
     bytes.block(wire::signOnNum(2));
     bytes.block(wire::signOnNum(3));
     for (int i = 0; i < 5; ++i) bytes.block(wire::timeMessage(1.0f + static_cast<float>(i)));

@@ -44,7 +44,8 @@ std::set<std::tuple<long, long, long, long>> linesOf(const FloorPlan& plan, floa
 }
 
 std::set<std::tuple<long, long, long, long>> squareOutline(long x, long y, long side) {
-    return {{x, y, x + side, y}, {x, y, x, y + side}, {x, y + side, x + side, y + side}, {x + side, y, x + side, y + side}};
+    return {
+        {x, y, x + side, y}, {x, y, x, y + side}, {x, y + side, x + side, y + side}, {x + side, y, x + side, y + side}};
 }
 
 const uint32_t EVERY_VERSION[] = {crafted::VERSION_29, crafted::VERSION_BSP2, crafted::VERSION_2PSB};
@@ -68,7 +69,8 @@ TEST(BspMap, FloorOutlineWithoutSplitsWallsOrCeilings) {
 // Floors stacked above one another, and a slope steep enough to be a wall.
 TEST(BspMap, StackedFloorsDrawTheirOutlineOnceAndSteepSlopesAreNoFloor) {
     const Face slope{{{0, 500, 0}, {100, 500, 0}, {100, 600, 150}}, {0, -0.83f, 0.55f}};
-    const FloorPlan plan = planOf(crafted::map(crafted::VERSION_29, {floorSquare(0, 0, 0, 64), floorSquare(0, 0, 128, 64), slope}));
+    const FloorPlan plan =
+        planOf(crafted::map(crafted::VERSION_29, {floorSquare(0, 0, 0, 64), floorSquare(0, 0, 128, 64), slope}));
     EXPECT_EQ(linesOf(plan, 1), squareOutline(0, 0, 64));
     EXPECT_EQ(plan.lines.size(), 4u);
 }
@@ -97,7 +99,8 @@ TEST(BspMap, KitMapsRead) {
         EXPECT_FALSE(plan.lines.empty()) << entry.path();
         EXPECT_EQ(linesOf(plan).size(), plan.lines.size()) << entry.path();
         for (const FloorPlan::Line& line : plan.lines) {
-            for (const float value : {line.x1, line.y1, line.x2, line.y2}) ASSERT_LE(std::fabs(value), 4096) << entry.path();
+            for (const float value : {line.x1, line.y1, line.x2, line.y2})
+                ASSERT_LE(std::fabs(value), 4096) << entry.path();
         }
         if (entry.path().filename() == "e1m2.bsp") EXPECT_GT(plan.lines.size(), 1000u);
         ++read;
@@ -117,16 +120,23 @@ Bytes goodMap(uint32_t version) { return crafted::map(version, {floorSquare(0, 0
 const Malformed MALFORMED[] = {
     {"empty", crafted::VERSION_29, [](Bytes& map) { map.clear(); }, "too short for a map header"},
     {"cut in its header", crafted::VERSION_29, [](Bytes& map) { map.resize(100); }, "too short for a map header"},
-    {"another game's", crafted::VERSION_29, [](Bytes& map) { crafted::setLong(map, 0, 30); }, "not a Quake map (version 30)"},
-    {"Quake 2's", crafted::VERSION_29, [](Bytes& map) { crafted::setLong(map, 0, 'I' | 'B' << 8 | 'S' << 16 | 'P' << 24); },
+    {"another game's", crafted::VERSION_29, [](Bytes& map) { crafted::setLong(map, 0, 30); },
+     "not a Quake map (version 30)"},
+    {"Quake 2's", crafted::VERSION_29,
+     [](Bytes& map) { crafted::setLong(map, 0, 'I' | 'B' << 8 | 'S' << 16 | 'P' << 24); },
      "not a Quake map (version 1347633737)"},
-    {"cut short", crafted::VERSION_29, [](Bytes& map) { map.resize(map.size() - 1); }, "the models lump lies outside the file"},
+    {"cut short", crafted::VERSION_29, [](Bytes& map) { map.resize(map.size() - 1); },
+     "the models lump lies outside the file"},
     {"faces past the end", crafted::VERSION_BSP2,
-     [](Bytes& map) { crafted::setLong(map, crafted::lumpOffsetAt(crafted::FACES), static_cast<uint32_t>(map.size())); },
+     [](Bytes& map) {
+         crafted::setLong(map, crafted::lumpOffsetAt(crafted::FACES), static_cast<uint32_t>(map.size()));
+     },
      "the faces lump lies outside the file"},
-    {"a negative lump offset", crafted::VERSION_29, [](Bytes& map) { crafted::setLong(map, crafted::lumpOffsetAt(crafted::PLANES), 0xFFFFFFF0); },
+    {"a negative lump offset", crafted::VERSION_29,
+     [](Bytes& map) { crafted::setLong(map, crafted::lumpOffsetAt(crafted::PLANES), 0xFFFFFFF0); },
      "the planes lump lies outside the file"},
-    {"a negative lump length", crafted::VERSION_29, [](Bytes& map) { crafted::setLong(map, crafted::lumpLengthAt(crafted::EDGES), 0xFFFFFFFC); },
+    {"a negative lump length", crafted::VERSION_29,
+     [](Bytes& map) { crafted::setLong(map, crafted::lumpLengthAt(crafted::EDGES), 0xFFFFFFFC); },
      "the edges lump lies outside the file"},
     {"a lump past 2 GB", crafted::VERSION_29,
      [](Bytes& map) {
@@ -135,9 +145,12 @@ const Malformed MALFORMED[] = {
      },
      "the vertexes lump lies outside the file"},
     {"part of a face", crafted::VERSION_BSP2,
-     [](Bytes& map) { crafted::setLong(map, crafted::lumpLengthAt(crafted::FACES), crafted::lumpLength(map, crafted::FACES) - 4); },
+     [](Bytes& map) {
+         crafted::setLong(map, crafted::lumpLengthAt(crafted::FACES), crafted::lumpLength(map, crafted::FACES) - 4);
+     },
      "the faces lump holds a part of a record"},
-    {"no world", crafted::VERSION_29, [](Bytes& map) { crafted::setLong(map, crafted::lumpLengthAt(crafted::MODELS), 0); }, "no world model"},
+    {"no world", crafted::VERSION_29,
+     [](Bytes& map) { crafted::setLong(map, crafted::lumpLengthAt(crafted::MODELS), 0); }, "no world model"},
     {"more world faces than faces", crafted::VERSION_29,
      [](Bytes& map) { crafted::setLong(map, crafted::lumpOffset(map, crafted::MODELS) + 60, 3); },
      "the world's faces lie outside the faces lump"},
@@ -176,7 +189,8 @@ const Malformed MALFORMED[] = {
      "edge 1 names a vertex the map does not hold"},
     {"a vertex that is no number", crafted::VERSION_29,
      [](Bytes& map) {
-         crafted::setFloat(map, crafted::lumpOffset(map, crafted::VERTEXES) + 16, std::numeric_limits<float>::quiet_NaN());
+         crafted::setFloat(map, crafted::lumpOffset(map, crafted::VERTEXES) + 16,
+                           std::numeric_limits<float>::quiet_NaN());
      },
      "vertex 1 is not a finite point"},
     {"an infinite vertex", crafted::VERSION_BSP2,

@@ -55,12 +55,14 @@ TEST_F(GameFolder, LooseMap) {
 TEST_F(GameFolder, PaksBeforeLooseFilesTheHighestFirst) {
     const fs::path id1 = fs::path(folder) / "id1";
     writeFile(id1 / "maps" / "e1m2.bsp", mapAt(1));
-    writeFile(id1 / "pak0.pak", crafted::pak({{"maps/e1m1.bsp", mapAt(2)}, {"maps/e1m2.bsp", mapAt(3)}, {"gfx.wad", {1, 2}}}));
+    writeFile(id1 / "pak0.pak",
+              crafted::pak({{"maps/e1m1.bsp", mapAt(2)}, {"maps/e1m2.bsp", mapAt(3)}, {"gfx.wad", {1, 2}}}));
     writeFile(id1 / "pak1.pak", crafted::pak({{"progs/player.mdl", {0}}, {"MAPS/E1M3.BSP", mapAt(4)}}));
     // After a missing number no pak counts.
     writeFile(id1 / "pak3.pak", crafted::pak({{"maps/e1m1.bsp", mapAt(5)}}));
     GameData game(folder);
-    for (const auto& expected : {std::make_pair("e1m1", 2.0f), std::make_pair("e1m2", 3.0f), std::make_pair("e1m3", 4.0f)}) {
+    for (const auto& expected :
+         {std::make_pair("e1m1", 2.0f), std::make_pair("e1m2", 3.0f), std::make_pair("e1m3", 4.0f)}) {
         FloorPlan plan;
         std::string reason;
         ASSERT_TRUE(game.floorPlanOf(expected.first, plan, reason)) << reason;
@@ -125,7 +127,8 @@ const MalformedPak MALFORMED_PAKS[] = {
     {"another tag", [](Bytes& pak) { pak[0] = 'W'; }, "not a pak file"},
     {"a directory past the end", [](Bytes& pak) { crafted::setLong(pak, 4, static_cast<uint32_t>(pak.size())); },
      "its directory lies outside the file"},
-    {"a negative directory", [](Bytes& pak) { crafted::setLong(pak, 4, 0xFFFFFF00); }, "its directory lies outside the file"},
+    {"a negative directory", [](Bytes& pak) { crafted::setLong(pak, 4, 0xFFFFFF00); },
+     "its directory lies outside the file"},
     {"a directory past 2 GB",
      [](Bytes& pak) {
          crafted::setLong(pak, 4, 0x7FFFFFC0);

@@ -56,7 +56,7 @@ Bytes map(uint32_t version, const std::vector<Face>& faces) {
         field(face.back ? 1 : 0);
         appendLong(record, firstEdge);
         field(static_cast<uint32_t>(indexes.size()));
-        field(0);  // texture info
+        field(0);                        // texture info
         appendLong(record, 0xFFFFFFFF);  // light styles
         appendLong(record, 0xFFFFFFFF);  // no light map
         for (size_t k = 0; k < indexes.size(); ++k) {
@@ -104,7 +104,8 @@ Bytes pak(const std::vector<std::pair<std::string, Bytes>>& files) {
     constexpr size_t HEADER = 12;
     for (const auto& file : files) {
         Bytes name(56, 0);
-        std::copy(file.first.begin(), file.first.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(file.first.size(), 56)),
+        std::copy(file.first.begin(),
+                  file.first.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(file.first.size(), 56)),
                   name.begin());
         directory.insert(directory.end(), name.begin(), name.end());
         appendLong(directory, static_cast<uint32_t>(HEADER + contents.size()));
