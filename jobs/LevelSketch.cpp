@@ -26,6 +26,9 @@ bool sameKey(const CameraKey& a, const CameraKey& b) {
            std::equal(a.angles, a.angles + 3, b.angles);
 }
 
+// A demo of several levels whose keys lie on none of them.
+const char* const NOTHING_FILMED = "No level is filmed: no camera key lies on a level";
+
 // A block the time of which is a moment of the game.
 bool isTimed(float time) { return std::isfinite(time) && time != 0; }
 
@@ -44,6 +47,7 @@ public:
         for (int32_t level = 0; level < demo.levels.count(); ++level) {
             if (path.filmed(level)) sketches.push_back(sketch(level));
         }
+        if (sketches.empty()) printLine(NOTHING_FILMED);
         return sketches;
     }
 

@@ -42,6 +42,7 @@ struct LevelSketch {
 // The sketches of a demo's filmed levels, in level order. The camera runs
 // through them as the output's does, with the same evaluation. Each level's
 // map comes from the game data; one without prints the line that says why
-// ("No map for e1m2: no game folder given").
+// ("No map for e1m2: no game folder given"), and a demo without a filmed
+// level prints that it has none.
 std::vector<LevelSketch> sketchFilmedLevels(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation,
                                             GameData& game);

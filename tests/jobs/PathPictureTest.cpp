@@ -319,6 +319,28 @@ TEST_F(PathPicture, OneViewPerFilmedLevel) {
     }
 }
 
+// Keys on no level of a demo of several levels film none: no view, and a
+// line that says so.
+TEST_F(PathPicture, NoFilmedLevel) {
+    SyntheticDemo bytes;
+    for (const std::string level : {"one", "two"}) {
+        bytes.block(wire::concat({wire::serverInfo(level, {"maps/" + level + ".bsp"}, {}), wire::signOnNum(1)}));
+        bytes.block(wire::signOnNum(2));
+        bytes.block(wire::signOnNum(3));
+        for (int i = 0; i < 5; ++i) bytes.block(wire::timeMessage(1.0f + 0.1f * static_cast<float>(i)));
+    }
+    ASSERT_TRUE(bytes.writeTo(dir + "/in.dem"));
+    Demo demo;
+    ASSERT_TRUE(demo.load(dir + "/in.dem"));
+    ASSERT_EQ(demo.levels.count(), 2);
+    const Element svg =
+        draw(demo, scriptThrough({keyAt(50, 0), keyAt(60, 10)}), GameData::none("no game folder given"));
+    EXPECT_TRUE(svg.ofClass("level").empty());
+    const std::vector<std::string> lines = console.lines();
+    EXPECT_EQ(lines.back(), "No level is filmed: no camera key lies on a level");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "No map for one: no game folder given"), 0);
+}
+
 // Demo text in Quake's characters, with XML's own among them, still makes
 // well-formed XML.
 TEST_F(PathPicture, QuakeTextInTheHeading) {
