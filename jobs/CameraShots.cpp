@@ -10,10 +10,10 @@ CameraShots::CameraShots(const CameraScript& script, const FilmedLevels& path, P
     : path(path), evaluation(evaluation), cameraEntity(cameraEntity), zoom(script) {}
 
 CameraShot CameraShots::film(const DemoBlock& block, int32_t index, int32_t level, bool last) {
-    path.evaluate(evaluation, level, block.time, index, position, cameraAngles);
+    anyPose = path.evaluate(evaluation, level, block.time, index, cameraPosition, cameraAngles) || anyPose;
     std::string command = zoom.filmed(block.time);
     if (last) command = zoom.released();
-    return CameraShot(EntityUpdateMessage(cameraEntity, position, cameraAngles, block.protocol), command);
+    return CameraShot(EntityUpdateMessage(cameraEntity, cameraPosition, cameraAngles, block.protocol), command);
 }
 
 std::unique_ptr<ServerMessage> CameraShots::release() {

@@ -26,12 +26,17 @@ public:
     std::unique_ptr<ServerMessage> release();
     // The camera's angles in the block last filmed: that block's view.
     const float* angles() const { return cameraAngles; }
+    const float* position() const { return cameraPosition; }
+    // Whether the path has placed the camera in a block filmed so far;
+    // before that it stands at the map's origin.
+    bool placed() const { return anyPose; }
 
 private:
     const FilmedLevels& path;
     PathEvaluation& evaluation;
     const int cameraEntity;
     ZoomCommands zoom;
-    float position[3] = {0, 0, 0};
+    float cameraPosition[3] = {0, 0, 0};
     float cameraAngles[3] = {0, 0, 0};
+    bool anyPose = false;
 };

@@ -26,17 +26,17 @@ bool FilmedLevels::filmed(int32_t level) const {
     return level >= 0 && level < static_cast<int32_t>(keys.size()) && keys[static_cast<size_t>(level)].any;
 }
 
-void FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
+bool FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
                             float angles[3]) const {
     if (oneLevel) return evaluation.evaluate(script, t, block, position, angles);
-    if (!filmed(level)) return;
+    if (!filmed(level)) return false;
     const LevelKeys& own = keys[static_cast<size_t>(level)];
     // The first level's start is filmed as it always was.
     if (level > 0 && t < own.first.time) {
         std::copy(own.first.position, own.first.position + 3, position);
         std::copy(own.first.angles, own.first.angles + 3, angles);
-        return;
+        return true;
     }
-    if (t > own.lastTime) return;
-    evaluation.evaluate(script, t, block, position, angles);
+    if (t > own.lastTime) return false;
+    return evaluation.evaluate(script, t, block, position, angles);
 }

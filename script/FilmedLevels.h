@@ -21,8 +21,8 @@ public:
 
     bool filmed(int32_t level) const;
     // The camera at timeline time t in a block of a level: the outputs keep
-    // their values where the path gives none.
-    void evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
+    // their values where the path gives none (false then).
+    bool evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
                   float angles[3]) const;
 
 private:
