@@ -99,14 +99,17 @@ void LiveEditor::seekCommand(const std::vector<std::string>& arguments) {
     if (arguments.size() != 1 || !demoTimeIn(arguments[0], target)) return answer(SEEK_USAGE);
     const float time = static_cast<float>(target);
     if (!std::isfinite(time) || !demo.seek(time)) {
-        return answer("seek: no moment of the demo has the time " + arguments[0] + "; it plays from " +
-                      demoClock(demo.startTime()) + " to " + demoClock(demo.endTime()));
+        return answer("seek: no moment of the demo has the time " + arguments[0] + "; " + playedSpan());
     }
     // As the key jumps: paused on the moment, seen along the path.
     playbackTime = time;
     playbackSpeed = 0;
     followScript = true;
     answer("seek: at " + arguments[0] + ", paused");
+}
+
+std::string LiveEditor::playedSpan() const {
+    return "it plays from " + demoClock(demo.startTime()) + " to " + demoClock(demo.endTime());
 }
 
 void LiveEditor::paceCommand(const std::vector<std::string>& arguments) {

@@ -46,7 +46,9 @@ bool LiveEditor::runEditLoop() {
 
 void LiveEditor::startEditing() {
     startAtPlayer();
+    // A key placed at once takes a time the first frame's block shows.
     playbackTime = EDIT_START_TIME;
+    demo.keepInsideCurrentBlock(playbackTime);
     float probe = EDIT_PROBE_TIME;
     script.nextKeyTime(probe);
     const bool playAlong = 2 * probe < demo.endTime();

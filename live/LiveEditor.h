@@ -105,6 +105,8 @@ private:
     // is not measured from a flight long ago.
     void enterFreeFlight();
     void applyImpulse(uint8_t impulse);
+    // Goes to the key found by a key jump (jump names it in the answer).
+    void jumpToKey(float key, const char* jump);
     void awaitDatagram() const;
     void seekCommand(const std::vector<std::string>& arguments);
     void paceCommand(const std::vector<std::string>& arguments);
@@ -113,6 +115,8 @@ private:
     void saveCommand();
     void helpCommand();
     void answer(const std::string& line);
+    // "it plays from 1.57 to 1:15.76": the times seek and the key jumps reach.
+    std::string playedSpan() const;
     // The map of the level being played, for the status line of a demo of
     // several levels; empty for a demo of one.
     std::string playedLevelName() const;
