@@ -31,6 +31,7 @@ void LiveEditor::startAtPlayer() {
 bool LiveEditor::runEditLoop() {
     try {
         signOn(playbackTime);
+        quietenClientConsole();
         startEditing();
         for (;;) editPass();
     } catch (const TextError& error) {
@@ -40,7 +41,7 @@ bool LiveEditor::runEditLoop() {
     } catch (...) {
         printLine("Cought unexpected exception");
     }
-    unzoomClient();
+    releaseClient();
     return false;
 }
 

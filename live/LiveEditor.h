@@ -93,8 +93,15 @@ private:
     // The zoom the client should show: the path's while following a script
     // that sets one, else the client's own; "" when the script sets none.
     std::string zoomCommand() const;
-    // Puts the client's own field of view back when Pivora ends editing.
-    void unzoomClient();
+    // Keeps the client's console readable while it edits: a client that
+    // copies centre prints into it stops copying them, as the status line
+    // changes in every frame.
+    void quietenClientConsole();
+    // Puts back what editing changed in the client, when Pivora ends editing:
+    // its own field of view and the copying of centre prints.
+    void releaseClient();
+    // Console commands stuffed reliably, since no frame may follow.
+    void stuffCommands(const std::string& commands);
     // Console lines that change the path: path, segment, fov, roll and look.
     bool runPathCommand(const std::string& command, const std::vector<std::string>& arguments);
     void pathCommand(const std::vector<std::string>& arguments);

@@ -76,6 +76,10 @@ protected:
     // How the demo's blocks are written for the client: live times, every
     // view on the camera.
     MessageWriteState writing;
+    // Quakespasm and the clients built on it copy every centre print into
+    // the console unless con_logcenterprint is 0. A client that announced
+    // ProQuake's extension (DarkPlaces) copies none and has no such variable.
+    bool clientLogsCentrePrints = true;
     // The protocol of the last level the client was signed on to, in which
     // it sends its moves.
     ProtocolFormat clientProtocol;

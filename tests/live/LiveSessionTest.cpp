@@ -94,7 +94,7 @@ protected:
                                                  folder);
         ASSERT_TRUE(pivora->started());
         ASSERT_TRUE(waitForUdpPort(CONTROL_PORT)) << "pivora never listened on the control port";
-        client->sendTo(SERVER_ADDRESS, CONTROL_PORT, clientWire::connectRequest());
+        client->sendTo(SERVER_ADDRESS, CONTROL_PORT, connectRequest);
         Received accept;
         ASSERT_TRUE(client->receive(accept, FRAME_WAIT_MS));
         ASSERT_EQ(accept.bytes.size(), 9u);
@@ -118,7 +118,9 @@ protected:
     LiveFrame nextFrame() {
         LiveFrame next;
         for (Received datagram; client->receive(datagram, FRAME_WAIT_MS);) {
-            if (clientWire::readData(datagram.bytes).flags != FLAG_UNRELIABLE) continue;
+            const clientWire::Data data = clientWire::readData(datagram.bytes);
+            if (data.flags == FLAG_LAST_RELIABLE) reliablesBetweenFrames.push_back(data.payload);
+            if (data.flags != FLAG_UNRELIABLE) continue;
             EXPECT_TRUE(readLiveFrame(datagram.bytes, next));
             EXPECT_EQ(next.length, datagram.bytes.size());
             EXPECT_EQ(next.sequence, expectedSequence++);
@@ -186,6 +188,9 @@ protected:
     }
 
     std::string folder, demoPath, scriptPath;
+    Bytes connectRequest = clientWire::connectRequest();
+    // Reliable messages that came while a frame was awaited.
+    std::vector<Bytes> reliablesBetweenFrames;
     std::unique_ptr<PivoraProcess> pivora;
     std::unique_ptr<UdpPeer> client;  // made inside the namespace
     uint16_t dataPort = 0;
@@ -334,6 +339,50 @@ TEST_P(LiveStopTest, SignalEndsEditingAndTheEditsAreSavedDespiteASecondOne) {
 INSTANTIATE_TEST_SUITE_P(Signals, LiveStopTest,
                          ::testing::Values(StopCase{SIGINT, "got interrupt signal (SIGINT)"},
                                            StopCase{SIGTERM, "got terminate signal (SIGTERM)"}));
+
+// The stuffed commands of one message, "" for none.
+std::string stuffedText(const std::vector<Bytes>& messages) {
+    std::string text;
+    for (const Bytes& message : messages) {
+        if (message.size() >= 2 && message.front() == 9) text.append(message.begin() + 1, message.end() - 1);
+    }
+    return text;
+}
+
+struct ConsoleCase {
+    const char* name;
+    bool proQuake;
+    const char* atStart;
+    const char* atEnd;
+};
+
+class ClientConsoleTest : public LiveSessionTest, public ::testing::WithParamInterface<ConsoleCase> {};
+
+// A quakespasm client stops copying the status line into its console when
+// editing starts and copies centre prints again when Pivora ends editing; a
+// client that announced ProQuake's extension (DarkPlaces) neither copies
+// them nor knows the variable, and gets neither command.
+TEST_P(ClientConsoleTest, CentrePrintsStayOutOfTheConsoleWhileEditing) {
+    if (GetParam().proQuake) connectRequest = clientWire::proQuakeConnectRequest();
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    EXPECT_EQ(stuffedText(reliablesBetweenFrames), GetParam().atStart);
+    reliablesBetweenFrames.clear();
+    impulse(0);
+    pivora->signal(SIGINT);
+    EXPECT_TRUE(pivora->waitForLine("got interrupt signal (SIGINT)"));
+    for (Received datagram; client->receive(datagram, 1000);) {
+        const clientWire::Data data = clientWire::readData(datagram.bytes);
+        if (data.flags == FLAG_LAST_RELIABLE) reliablesBetweenFrames.push_back(data.payload);
+    }
+    EXPECT_EQ(stuffedText(reliablesBetweenFrames), GetParam().atEnd);
+    EXPECT_EQ(pivora->finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, ClientConsoleTest,
+    ::testing::Values(ConsoleCase{"Quakespasm", false, "con_logcenterprint 0\n", "con_logcenterprint 1\n"},
+                      ConsoleCase{"DarkPlaces", true, "", ""}),
+    [](const ::testing::TestParamInfo<ConsoleCase>& info) { return std::string(info.param.name); });
 
 // AddressSanitizer keeps freed memory in quarantine, so resident memory says
 // nothing there; its leak check at exit (a non-zero status) stands in.
