@@ -14,7 +14,15 @@ constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 // right after the connection still ends editing with the script saved.
 LiveEditor::LiveEditor(Demo& demo, CameraScript& script, PathEvaluation& evaluation, std::string scriptPath,
                        PlaybackPace::WallClock clock)
-    : ClientLink(demo), script(script), evaluation(evaluation), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
+    : ClientLink(demo),
+      script(script),
+      evaluation(evaluation),
+      scriptPath(std::move(scriptPath)),
+      pace(clock),
+      overlay(demo, script, evaluation),
+      wallClock(std::move(clock)) {
+    // The overlay's markers need their model in the live sign-on's list.
+    writing.appendedModel = PathOverlay::MARKER_MODEL;
     StopSignal::install();
 }
 

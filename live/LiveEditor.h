@@ -8,6 +8,7 @@
 
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
+#include "live/PathOverlay.h"
 #include "live/PlaybackPace.h"
 #include "net/ClientLink.h"
 
@@ -68,6 +69,8 @@ protected:
     // Console answers, as print messages, while they fit in the writer with
     // keepFree bytes left; the rest wait for the next frame.
     void writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree);
+    // The overlay of the moment played, leaving keepFree bytes.
+    void writeOverlay(MessageBuffer& writer, int32_t keepFree);
 
     CameraScript& script;
     PathEvaluation& evaluation;
@@ -82,6 +85,7 @@ protected:
     int32_t clientLevel = 0;  // the level the client is on
     // Lines for the client's console, each ending in a newline.
     std::deque<std::string> consoleAnswers;
+    PathOverlay overlay;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -121,6 +125,7 @@ private:
     void levelsCommand();
     void saveCommand();
     void helpCommand();
+    void showCommand(const std::vector<std::string>& arguments);
     void answer(const std::string& line);
     // "it plays from 1.57 to 1:15.76": the times seek and the key jumps reach.
     std::string playedSpan() const;
@@ -131,5 +136,7 @@ private:
     // When the client was last heard from; a client silent for longer than
     // receiveTimeout has gone away without a disconnect.
     Clock::time_point lastHeard = Clock::now();
+    // What paces the overlay's refreshes, the clock playback goes by.
+    PlaybackPace::WallClock wallClock;
     bool scriptCreated = false;
 };

@@ -20,6 +20,9 @@ public:
     // t; keys that look at an entity aim at where it stands in that block.
     void evaluate(const CameraScript& script, float t, int32_t block, float position[3], float angles[3]);
 
+    // Where the entity stands in the block; false before it is placed.
+    bool originOf(int entity, int32_t block, double origin[3]) const { return tracks.originAt(entity, block, origin); }
+
     CameraPathState state;
 
 private:

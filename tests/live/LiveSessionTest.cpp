@@ -17,6 +17,7 @@
 
 #include "EditorFixtures.h"
 #include "LiveFrameReader.h"
+#include "OverlayReader.h"
 #include "messages/MessageWriteState.h"
 #include "support/PivoraProcess.h"
 #include "support/ClientWire.h"
@@ -339,6 +340,98 @@ TEST_P(LiveStopTest, SignalEndsEditingAndTheEditsAreSavedDespiteASecondOne) {
 INSTANTIATE_TEST_SUITE_P(Signals, LiveStopTest,
                          ::testing::Values(StopCase{SIGINT, "got interrupt signal (SIGINT)"},
                                            StopCase{SIGTERM, "got terminate signal (SIGTERM)"}));
+
+// Two keys placed, then flown away from: every frame marks both keys where
+// the saved script has them, the refreshed frames draw dots on its path, and
+// show keys and show off leave out what they say. The output is the one a
+// conversion of the saved script writes, byte for byte.
+TEST_F(LiveSessionTest, TheOverlayMarksTheKeysAndStaysOutOfTheOutput) {
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    send(AHEAD, moves(300, 0, 0), 0, 0);
+    send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // the first key, where the created script starts
+    command("seek 4");
+    nextFrame();
+    std::this_thread::sleep_for(FLIGHT_PAUSE);
+    send(LEFT, moves(300, 0, 150), 0, 0);
+    send(LEFT, moves(0, 0, 0), ATTACK, 0);  // a key at 4.0 s
+    command("path smooth");
+    nextFrame();
+    send(AHEAD, moves(-300, 300, 0), 0, 0);  // away from both
+
+    // Paused on one block, a frame without the overlay tells where it goes.
+    command("show off");
+    nextFrame();
+    impulse(0);
+    const size_t blockEnd = frame.cameraAt;
+    const auto overlayOf = [&](const LiveFrame& drawn, const Bytes& bytes) {
+        Overlay overlay;
+        EXPECT_TRUE(readOverlay(Bytes(bytes.begin() + static_cast<long>(blockEnd),
+                                      bytes.begin() + static_cast<long>(drawn.cameraAt)),
+                                overlay));
+        return overlay;
+    };
+    // The frames as they come, with their bytes.
+    const auto drawnFrames = [&](int count) {
+        std::vector<Overlay> overlays;
+        for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            client->sendTo(SERVER_ADDRESS, dataPort,
+                           clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence++,
+                                                clientWire::move(AHEAD, moves(0, 0, 0), 0, 0)));
+            for (Received datagram; client->receive(datagram, FRAME_WAIT_MS);) {
+                if (clientWire::readData(datagram.bytes).flags != FLAG_UNRELIABLE) continue;
+                EXPECT_TRUE(readLiveFrame(datagram.bytes, frame));
+                ++expectedSequence;
+                overlays.push_back(overlayOf(frame, datagram.bytes));
+                break;
+            }
+        }
+        return overlays;
+    };
+    EXPECT_EQ(frame.cameraAt, blockEnd);
+    const std::vector<Overlay> off = drawnFrames(3);
+    command("show all");
+    nextFrame();  // the answer's frame
+    const std::vector<Overlay> all = drawnFrames(12);
+    command("show keys");
+    nextFrame();
+    const std::vector<Overlay> keys = drawnFrames(8);
+
+    client->sendTo(SERVER_ADDRESS, dataPort, clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence, clientWire::disconnect()));
+    EXPECT_EQ(pivora->finish(), 0);
+    CameraScript saved;
+    ASSERT_TRUE(saved.load(scriptPath));
+    const std::vector<CameraKey> placed = saved.keysInPathOrder();
+    ASSERT_EQ(placed.size(), 3u);  // the two placed and the created script's final key
+
+    size_t dots = 0;
+    for (const std::vector<Overlay>* shown : {&all, &keys}) {
+        for (const Overlay& overlay : *shown) {
+            ASSERT_EQ(overlay.markers.size(), placed.size());
+            for (size_t i = 0; i < placed.size(); ++i) {
+                double at[3];
+                unitsOf(overlay.markers[i].origin, at);
+                for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(at[axis], placed[i].position[axis], 1.0 / 16);
+            }
+            if (shown == &keys) EXPECT_TRUE(overlay.dots.empty());
+            for (const OverlayDots& dot : overlay.dots) {
+                double at[3];
+                unitsOf(dot.origin, at);
+                EXPECT_LE(distanceToPath(saved, placed.front().time, placed.back().time, at), 0.5);
+                ++dots;
+            }
+        }
+    }
+    EXPECT_GT(dots, 0u) << "no frame refreshed the path";
+    for (const Overlay& overlay : off) {
+        EXPECT_TRUE(overlay.markers.empty() && overlay.beams.empty() && overlay.dots.empty());
+    }
+
+    const CommandResult noedit = runCommand(shellQuote(PIVORA_BINARY) + " " + shellQuote(demoPath) + " " +
+                                            shellQuote(scriptPath) + " converted.dem noedit", folder);
+    ASSERT_EQ(noedit.status, 0);
+    EXPECT_EQ(demoBlocks(folder + "/live.dem"), demoBlocks(folder + "/converted.dem"));
+}
 
 // The stuffed commands of one message, "" for none.
 std::string stuffedText(const std::vector<Bytes>& messages) {
