@@ -53,6 +53,9 @@ void nearestFirst(std::vector<Item>& items) {
                      [](const Item& a, const Item& b) { return a.distance < b.distance; });
 }
 
+static_assert(PathOverlay::MARKER_COUNT + PathOverlay::BEAM_COUNT <= OVERLAY_ENTITY_COUNT,
+              "the overlay draws with the numbers the demo leaves it");
+
 }  // namespace
 
 PathOverlay::PathOverlay(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation)
