@@ -503,28 +503,6 @@ long residentKilobytes(pid_t pid) {
 // A second sender floods the client port and the control port with random
 // and malformed datagrams. The session goes on with the real client, that
 // sender gets nothing back, and the program's memory stays flat.
-// Level one from 1.5 s to 2.4 s, then a reconnect, level two's sign-on
-// (its third stage at 1.0 s) and level two from 1.1 s to 3.0 s: on the
-// timeline its sign-on is at 3.4 s and its play from 3.5 s to 5.4 s.
-SyntheticDemo twoLevelDemo() {
-    SyntheticDemo demo("-1\n");
-    for (const std::string level : {"one", "two"}) {
-        if (level == "two") demo.block({9, 'r', 'e', 'c', 'o', 'n', 'n', 'e', 'c', 't', '\n', 0});
-        demo.block(wire::concat({wire::serverInfo(level, {"maps/" + level + ".bsp", "progs/player.mdl"}, {}),
-                                 wire::signOnNum(1)}));
-        demo.block(wire::concat({wire::setView(1), wire::signOnNum(2)}));
-        demo.block(level == "one" ? wire::signOnNum(3) : wire::concat({wire::timeMessage(1.0f), wire::signOnNum(3)}));
-        const float first = level == "one" ? 1.5f : 1.1f;
-        const int count = level == "one" ? 10 : 20;
-        for (int i = 0; i < count; ++i) {
-            demo.block(wire::concat({wire::timeMessage(first + 0.1f * static_cast<float>(i)),
-                                     wire::entityOrigin(1, 16.0f * i, 0, 24, 90)}));
-        }
-    }
-    demo.block(wire::disconnect());
-    return demo;
-}
-
 // The status line of a demo of several levels: the level's map, then the time.
 std::string shownLevel(const LiveFrame& frame) { return clockOf(frame).substr(0, clockOf(frame).find(' ')); }
 float shownTime(const LiveFrame& frame) { return std::stof(frame.status.substr(frame.status.rfind(' ') + 1)); }
@@ -538,7 +516,7 @@ void stepWithoutFrame(UdpPeer& client, uint16_t dataPort, uint32_t& sequence, ui
 // time of the other level, each takes the client to that level. A key placed
 // there is saved at its timeline time, and the output films that level.
 TEST_F(LiveSessionTest, LevelChangesTakeTheClientAlong) {
-    ASSERT_TRUE(twoLevelDemo().writeTo(demoPath));
+    ASSERT_TRUE(twoLevelSampleDemo().writeTo(demoPath));
     ASSERT_NO_FATAL_FAILURE(startEditing());
     EXPECT_EQ(shownLevel(frame), "one");
     command("seek 1.5");  // paused, whatever the start did

@@ -11,10 +11,12 @@
 #include "EditorFixtures.h"
 #include "LiveFrameReader.h"
 #include "OverlayReader.h"
+#include "base/BinaryFile.h"
 #include "base/MessageBuffer.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
+#include "support/SyntheticDemo.h"
 
 namespace {
 
@@ -224,6 +226,54 @@ TEST_F(PathOverlayTest, DrawingThePathLeavesTheRunsEvaluationAsItWas) {
     const Overlay overlay = nextOverlay();
     EXPECT_FALSE(overlay.dots.empty());
     EXPECT_EQ(editor.evaluation.state.smoothedRoll, 7.5f);
+}
+
+// On a demo of several levels, the overlay shows the keys and path of the
+// level played only: the other level's coordinates belong to another map.
+TEST(PathOverlayLevels, OnlyTheKeysOfTheLevelPlayedAreShown) {
+    resetProcessState();
+    Demo demo;
+    {
+        const Bytes bytes = twoLevelSampleDemo().bytes();
+        BinaryFile file;
+        file.openMemory(bytes.data(), bytes.size());
+        const CoutCapture quiet;
+        ASSERT_TRUE(demo.load(std::move(file)));
+    }
+    ASSERT_EQ(demo.levels.count(), 2);
+    // Two keys on each level; a segment from one level to the other draws nothing.
+    CameraScript script = scriptThrough(
+        {keyAt(1.6f, 0, 0, 0), keyAt(2.2f, 100, 0, 0), keyAt(3.8f, 500, 0, 0), keyAt(5.0f, 500, 300, 90)});
+    ManualClock clock;
+    TestEditor editor(demo, script, clock.reader());
+    editor.camera.position[2] = 300;
+    for (const int32_t level : {0, 1}) {
+        demo.cursor = demo.levels[level].playStart + 2;
+        editor.playbackTime = demo.currentBlock().time;
+        clock.seconds += 1;
+        editor.overlay.shown = PathOverlay::Shown::OFF;
+        MessageBuffer plain(ClientLink::SEND_BUFFER_SIZE), drawn(ClientLink::SEND_BUFFER_SIZE);
+        editor.composeLiveFrame(plain);
+        editor.overlay.shown = PathOverlay::Shown::ALL;
+        editor.composeLiveFrame(drawn);
+        LiveFrame without, with;
+        ASSERT_TRUE(readLiveFrame(Bytes(plain.storage.begin(), plain.storage.begin() + plain.length), without));
+        ASSERT_TRUE(readLiveFrame(Bytes(drawn.storage.begin(), drawn.storage.begin() + drawn.length), with));
+        Overlay overlay;
+        ASSERT_TRUE(readOverlay(Bytes(drawn.storage.begin() + static_cast<long>(without.cameraAt),
+                                      drawn.storage.begin() + static_cast<long>(with.cameraAt)),
+                                overlay));
+        ASSERT_EQ(overlay.markers.size(), 2u) << "level " << level;
+        const float firstX = level == 0 ? 0 : 500;
+        EXPECT_EQ(overlay.markers[0].origin[0], firstX * 8) << "level " << level;
+        ASSERT_FALSE(overlay.dots.empty());
+        for (const OverlayDots& dots : overlay.dots) {
+            double at[3];
+            unitsOf(dots.origin, at);
+            EXPECT_LE(distanceToPath(script, level == 0 ? 1.6f : 3.8f, level == 0 ? 2.2f : 5.0f, at), 0.5)
+                << "level " << level << ": " << at[0] << " " << at[1];
+        }
+    }
 }
 
 // The largest block of the real demos, with a script of many keys and a long
