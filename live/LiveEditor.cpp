@@ -38,8 +38,8 @@ void LiveEditor::startAtPlayer() {
 
 bool LiveEditor::runEditLoop() {
     try {
-        signOn(playbackTime);
         quietenClientConsole();
+        signOn(playbackTime);
         startEditing();
         for (;;) editPass();
     } catch (const TextError& error) {

@@ -98,14 +98,12 @@ private:
     // that sets one, else the client's own; "" when the script sets none.
     std::string zoomCommand() const;
     // Keeps the client's console readable while it edits: a client that
-    // copies centre prints into it stops copying them, as the status line
-    // changes in every frame.
+    // copies centre prints into it stops copying them from its sign-on on,
+    // as the status line changes in every frame.
     void quietenClientConsole();
     // Puts back what editing changed in the client, when Pivora ends editing:
     // its own field of view and the copying of centre prints.
     void releaseClient();
-    // Console commands stuffed reliably, since no frame may follow.
-    void stuffCommands(const std::string& commands);
     // Console lines that change the path: path, segment, fov, roll and look.
     bool runPathCommand(const std::string& command, const std::vector<std::string>& arguments);
     void pathCommand(const std::vector<std::string>& arguments);

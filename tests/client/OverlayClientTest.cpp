@@ -66,14 +66,13 @@ TEST_P(OverlayWithTheRealClient, MarkersAndPathShowAndTheConsoleKeepsTheKeys) {
     std::cout << client << ": the overlay changes " << drawn * 100 << "% of the view; shots in " << session.outDir
               << "\n";
 
-    // After the answer, the console holds no status line: no centre print is copied there.
+    // The console holds the answer and not one status line, not even the
+    // first frame's: no centre print is copied there.
     const std::vector<std::string>& lines = session.clientLog;
     ASSERT_TRUE(containsInOrder(lines, {"keys: 4", "2.00 at (-736.0 -1592.0 88.0)", "1:10.00 at"})) << joined(lines);
-    const auto answer = std::find_if(lines.begin(), lines.end(),
-                                     [](const std::string& line) { return line.find("keys: 4") != std::string::npos; });
     const std::regex statusLine(R"(^\s*(\(\+\))?\s*[0-9:]+\.[0-9][0-9]\s*$)");
-    for (auto line = answer; line != lines.end(); ++line) {
-        EXPECT_FALSE(std::regex_search(*line, statusLine)) << "a status line in the console: " << *line;
+    for (const std::string& line : lines) {
+        EXPECT_FALSE(std::regex_search(line, statusLine)) << "a status line in the console: " << line;
     }
 }
 
