@@ -1,5 +1,6 @@
 // One pass of live editing: composing a frame and decoding the client's
-// movement in process, playing a pass at the demo's pace, and over loopback
+// movement in process, playing a pass at the demo's pace, with the overlay
+// and without it, and over loopback
 // the time from a client datagram leaving to the next frame arriving, while
 // playing, next to a bare UDP echo measured the same way in the same run;
 // and the memory a whole editing session on a long demo takes.
@@ -39,6 +40,8 @@ public:
     using LiveEditor::LiveEditor;
     using LiveEditor::composeLiveFrame;
     using LiveEditor::applyPass;
+    using LiveEditor::overlay;
+    using LiveEditor::playbackTime;
     using LiveEditor::editPass;
     using LiveEditor::playbackSpeed;
     using LiveEditor::startEditing;
@@ -160,6 +163,66 @@ void BM_PlayPassInProcess(benchmark::State& state) {
     state.counters["blocks_per_pass"] = static_cast<double>(blocks) / static_cast<double>(state.iterations());
 }
 
+// Eight keys over the demo, 60 units apart along a bend, smooth.
+CameraScript eightKeys(const Demo& demo) {
+    std::vector<CameraKey> keys(8);
+    const float span = demo.endTime() - demo.startTime();
+    for (int i = 0; i < 8; ++i) {
+        keys[i].time = demo.startTime() + span * static_cast<float>(i) / 7;
+        keys[i].position[0] = -736.0f + 60 * i;
+        keys[i].position[1] = -1592.0f + 6.0f * i * i;
+        keys[i].position[2] = 88;
+        keys[i].angles[1] = 10.0f * i;
+    }
+    CameraScript script;
+    script.path = PathKind::SMOOTH;
+    for (size_t i = 0; i + 1 < keys.size(); ++i) script.segments.push_back(CameraSegment{keys[i], keys[i + 1]});
+    return script;
+}
+
+// Passes as a client at 72 frames a second drives them, playing along the
+// eight keys in free flight beside them, with the overlay shown (1) or not
+// (0). The overlay's bytes per frame over the first 720 passes are counters.
+void BM_PassWithOverlay(benchmark::State& state) {
+    Demo& demo = loadedDemo(sharedDir() + "/demos/sw106_demo1.dem");
+    if (demo.blocks.size() < 200) return state.SkipWithError("sw106_demo1.dem missing");
+    CameraScript script = eightKeys(demo);
+    PathEvaluation evaluation(demo);
+    double wallSeconds = 0;
+    BenchEditor editor(demo, script, evaluation, "", [&wallSeconds] { return wallSeconds; });
+    const auto restart = [&] {
+        demo.cursor = demo.startIndex = 3;
+        editor.startEditing();
+        editor.playbackSpeed = 2;
+    };
+    const auto pass = [&](MessageBuffer& writer) {
+        if (editor.playbackSpeed == 0) restart();
+        editor.applyPass(ClientInput(), false);
+        editor.composeLiveFrame(writer);
+        wallSeconds += 1.0 / 72;
+    };
+    restart();
+    std::vector<int32_t> overlayBytes;
+    for (int frame = 0; frame < 720; ++frame) {
+        MessageBuffer drawn(ClientLink::SEND_BUFFER_SIZE), plain(ClientLink::SEND_BUFFER_SIZE);
+        pass(drawn);
+        editor.overlay.shown = PathOverlay::Shown::OFF;
+        editor.composeLiveFrame(plain);
+        editor.overlay.shown = PathOverlay::Shown::ALL;
+        overlayBytes.push_back(drawn.length - plain.length);
+    }
+    std::sort(overlayBytes.begin(), overlayBytes.end());
+    restart();
+    editor.overlay.shown = state.range(0) != 0 ? PathOverlay::Shown::ALL : PathOverlay::Shown::OFF;
+    for (auto _ : state) {
+        MessageBuffer writer(ClientLink::SEND_BUFFER_SIZE);
+        pass(writer);
+        benchmark::DoNotOptimize(writer.storage.data());
+    }
+    state.counters["overlay_median_bytes"] = overlayBytes[overlayBytes.size() / 2];
+    state.counters["overlay_largest_bytes"] = overlayBytes.back();
+}
+
 // A session on the 200 MB demo as a client would drive it: the demo loaded
 // and the script created, then passes that fast-forward through the demo
 // with a frame composed for each, and the output written at the end.
@@ -207,10 +270,11 @@ void BM_LiveRoundTripOverLoopback(benchmark::State& state) {
     Demo& demo = loadedDemo(sharedDir() + "/demos/sw106_demo1.dem");
     if (demo.blocks.size() < 200) return state.SkipWithError("sw106_demo1.dem missing");
     UdpPeer client("127.0.0.1");
-    CameraScript script;
-    script.createFromDemo(demo);
+    CameraScript script = eightKeys(demo);
     PathEvaluation evaluation(demo);
     BenchEditor editor(demo, script, evaluation);
+    // With the overlay of eight keys (1) or without it (0).
+    editor.overlay.shown = state.range(0) != 0 ? PathOverlay::Shown::ALL : PathOverlay::Shown::OFF;
     if (!editor.linkOnLoopback(client.port())) return state.SkipWithError("cannot open a loopback socket");
     demo.cursor = demo.startIndex = 3;
     const pid_t server = ::fork();
@@ -253,6 +317,7 @@ void BM_EchoRoundTripOverLoopback(benchmark::State& state) {
 BENCHMARK(BM_PassInProcess)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameForLargestRealBlock)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PlayPassInProcess)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PassWithOverlay)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LiveEditingSessionSynthetic)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LiveRoundTripOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LiveRoundTripOverLoopback)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_EchoRoundTripOverLoopback)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -60,6 +60,23 @@ int EntityCensus::cameraEntity() const {
     return largestEntity < LARGEST_CLIENT_ENTITY ? largestEntity + 1 : firstUnused();
 }
 
+// Above the camera first, where the demo's own numbers seldom reach.
+int EntityCensus::freeRun(int count, int camera) const {
+    const auto freeFrom = [&](int first) {
+        for (int entity = first; entity < first + count; ++entity) {
+            if (entity == camera || used.test(static_cast<size_t>(entity))) return false;
+        }
+        return true;
+    };
+    for (int first = camera + 1; first + count - 1 <= LARGEST_CLIENT_ENTITY; ++first) {
+        if (freeFrom(first)) return first;
+    }
+    for (int first = PLAYER_ENTITY + 1; first + count - 1 < camera; ++first) {
+        if (freeFrom(first)) return first;
+    }
+    return 0;
+}
+
 int chooseCameraEntity(const BlockList& blocks) {
     EntityCensus census;
     // Entity numbers do not depend on the models, which are not looked up.

@@ -16,6 +16,9 @@ public:
     void visit(const ServerMessage& message) override;
     void visitUpdate(const EntityUpdateMessage& update) override;
     int cameraEntity() const;
+    // The first of count consecutive numbers that the demo leaves free, none
+    // of them the camera's, within the numbers the clients keep; 0 for none.
+    int freeRun(int count, int camera) const;
 
 private:
     static constexpr int LARGEST_WIRE_ENTITY = 0xFFFF;  // entity numbers travel in 16-bit fields
@@ -28,6 +31,9 @@ private:
     int largestHighView = -1;  // largest view entity >= CAMERA_ENTITY, -1 for none
     std::bitset<LARGEST_WIRE_ENTITY + 1> used;
 };
+
+// Entity numbers that live editing draws with besides the demo.
+constexpr int OVERLAY_ENTITY_COUNT = 96;
 
 // The census of a loaded demo's blocks, read again.
 int chooseCameraEntity(const BlockList& blocks);

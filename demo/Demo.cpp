@@ -45,6 +45,7 @@ bool Demo::load(BinaryFile file) {
     levels = DemoLevels::placeOnTimeline(blocks, models);
     placeBounds();
     cameraEntity = census.cameraEntity();
+    overlayEntity = census.freeRun(OVERLAY_ENTITY_COUNT, cameraEntity);
     return blocks.size() > 3 && !refusedLevel;
 }
 

@@ -68,6 +68,8 @@ public:
     ModelRegistry models;
     // The entity the camera is written as, which the demo leaves free.
     int cameraEntity = CAMERA_ENTITY;
+    // The first of OVERLAY_ENTITY_COUNT numbers the demo leaves free (0: none).
+    int overlayEntity = 0;
     // The recording player's first pose, where the free camera starts.
     PlayerPose playerStart;
     int32_t cursor = 0;

@@ -60,20 +60,6 @@ std::string keyLine(const CameraKey& key, const CameraScript& script) {
     return text + settingsText(script, key.time);
 }
 
-// The keys in path order; a segment that starts where the previous ended
-// shares that key, which is listed once.
-std::vector<CameraKey> keysOf(const CameraScript& script) {
-    std::vector<CameraKey> keys;
-    for (const CameraSegment& segment : script.segments) {
-        const bool shared = !keys.empty() && keys.back().time == segment.start.time &&
-                            std::equal(segment.start.position, segment.start.position + 3, keys.back().position) &&
-                            std::equal(segment.start.angles, segment.start.angles + 3, keys.back().angles);
-        if (!shared) keys.push_back(segment.start);
-        keys.push_back(segment.end);
-    }
-    return keys;
-}
-
 }  // namespace
 
 void LiveEditor::runConsoleCommand(const std::string& line) {
@@ -87,6 +73,7 @@ void LiveEditor::runConsoleCommand(const std::string& line) {
     if (command == "levels" && arguments.empty()) return levelsCommand();
     if (command == "save" && arguments.empty()) return saveCommand();
     if (command == "help" && arguments.empty()) return helpCommand();
+    if (command == "show") return showCommand(arguments);
     if (runPathCommand(command, arguments)) return;
     if (command == "keys" || command == "levels" || command == "save" || command == "help") {
         return answer(command + ": takes no arguments");
@@ -99,14 +86,17 @@ void LiveEditor::seekCommand(const std::vector<std::string>& arguments) {
     if (arguments.size() != 1 || !demoTimeIn(arguments[0], target)) return answer(SEEK_USAGE);
     const float time = static_cast<float>(target);
     if (!std::isfinite(time) || !demo.seek(time)) {
-        return answer("seek: no moment of the demo has the time " + arguments[0] + "; it plays from " +
-                      demoClock(demo.startTime()) + " to " + demoClock(demo.endTime()));
+        return answer("seek: no moment of the demo has the time " + arguments[0] + "; " + playedSpan());
     }
     // As the key jumps: paused on the moment, seen along the path.
     playbackTime = time;
     playbackSpeed = 0;
     followScript = true;
     answer("seek: at " + arguments[0] + ", paused");
+}
+
+std::string LiveEditor::playedSpan() const {
+    return "it plays from " + demoClock(demo.startTime()) + " to " + demoClock(demo.endTime());
 }
 
 void LiveEditor::paceCommand(const std::vector<std::string>& arguments) {
@@ -120,7 +110,7 @@ void LiveEditor::paceCommand(const std::vector<std::string>& arguments) {
 }
 
 void LiveEditor::keysCommand() {
-    const std::vector<CameraKey> keys = keysOf(script);
+    const std::vector<CameraKey> keys = script.keysInPathOrder();
     answer("keys: " + std::to_string(keys.size()));
     for (const CameraKey& key : keys) answer(keyLine(key, script));
 }
@@ -147,8 +137,26 @@ void LiveEditor::helpCommand() {
     answer("  path smooth|linear     the path of the whole script");
     answer("  segment smooth|linear  the path of the segment played");
     answer("  fov F, roll R, look E|off  the key played: zoom, roll, entity to look at");
+    answer("  show all|keys|off  what the world shows of the keys and the path");
     answer("  save     save the script now and go on editing");
     answer("  help     this list");
+}
+
+void LiveEditor::showCommand(const std::vector<std::string>& arguments) {
+    const std::string what = arguments.size() == 1 ? lowered(arguments[0]) : "";
+    if (what == "all") {
+        overlay.shown = PathOverlay::Shown::ALL;
+        answer("show: the keys, the path and the lines to what keys look at");
+    } else if (what == "keys") {
+        overlay.shown = PathOverlay::Shown::KEYS;
+        answer("show: the keys only");
+    } else if (what == "off") {
+        overlay.shown = PathOverlay::Shown::OFF;
+        answer("show: nothing but the demo");
+    } else {
+        return answer("show: give all, keys or off, as in show keys");
+    }
+    overlay.refreshNow();
 }
 
 void LiveEditor::answer(const std::string& line) { consoleAnswers.push_back(line + "\n"); }

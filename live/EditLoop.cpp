@@ -4,6 +4,7 @@
 
 #include "demo/Demo.h"
 #include "live/LiveEditor.h"
+#include "live/StatusText.h"
 #include "script/CameraScript.h"
 #include "script/FilmedLevels.h"
 #include "script/PathEvaluation.h"
@@ -83,13 +84,17 @@ void LiveEditor::applyImpulse(uint8_t impulse) {
                 followScript = true;
             }
             return;
-        case IMPULSE_PREVIOUS_KEY:
+        case IMPULSE_PREVIOUS_KEY: {
             if (playbackTime < PREVIOUS_KEY_EARLIEST) return;
-            script.previousKeyTime(playbackTime);
-            break;
-        case IMPULSE_NEXT_KEY:
-            script.nextKeyTime(playbackTime);
-            break;
+            float key = playbackTime;
+            script.previousKeyTime(key);
+            return jumpToKey(key, "previous key");
+        }
+        case IMPULSE_NEXT_KEY: {
+            float key = playbackTime;
+            script.nextKeyTime(key);
+            return jumpToKey(key, "next key");
+        }
         case IMPULSE_DELETE_KEY:
             script.deleteKey(playbackTime);
             followScript = true;
@@ -100,8 +105,18 @@ void LiveEditor::applyImpulse(uint8_t impulse) {
             }
             return;
     }
-    // Both key jumps land paused on the key, seen along the path.
-    demo.seek(playbackTime);
+}
+
+// Both key jumps land paused on the key, seen along the path. A key that no
+// moment of the demo shows (one placed past the demo's end, say) cannot be
+// shown: playback then stays as it was and the console says why. Without a
+// key in that direction the jump pauses where it stands.
+void LiveEditor::jumpToKey(float key, const char* jump) {
+    if (!demo.seek(key) && key != playbackTime) {
+        return answer(std::string(jump) + ": no moment of the demo shows the key at " + demoClock(key) + "; " +
+                      playedSpan() + ", so playback stays at " + demoClock(playbackTime));
+    }
+    playbackTime = key;
     followScript = true;
     playbackSpeed = 0;
 }

@@ -14,7 +14,15 @@ constexpr int32_t PLAY_SPEED = 2;  // one block forward per pass
 // right after the connection still ends editing with the script saved.
 LiveEditor::LiveEditor(Demo& demo, CameraScript& script, PathEvaluation& evaluation, std::string scriptPath,
                        PlaybackPace::WallClock clock)
-    : ClientLink(demo), script(script), evaluation(evaluation), scriptPath(std::move(scriptPath)), pace(std::move(clock)) {
+    : ClientLink(demo),
+      script(script),
+      evaluation(evaluation),
+      scriptPath(std::move(scriptPath)),
+      pace(clock),
+      overlay(demo, script, evaluation),
+      wallClock(std::move(clock)) {
+    // The overlay's markers need their model in the live sign-on's list.
+    writing.appendedModel = PathOverlay::MARKER_MODEL;
     StopSignal::install();
 }
 
@@ -30,6 +38,7 @@ void LiveEditor::startAtPlayer() {
 
 bool LiveEditor::runEditLoop() {
     try {
+        quietenClientConsole();
         signOn(playbackTime);
         startEditing();
         for (;;) editPass();
@@ -40,13 +49,15 @@ bool LiveEditor::runEditLoop() {
     } catch (...) {
         printLine("Cought unexpected exception");
     }
-    unzoomClient();
+    releaseClient();
     return false;
 }
 
 void LiveEditor::startEditing() {
     startAtPlayer();
+    // A key placed at once takes a time the first frame's block shows.
     playbackTime = EDIT_START_TIME;
+    demo.keepInsideCurrentBlock(playbackTime);
     float probe = EDIT_PROBE_TIME;
     script.nextKeyTime(probe);
     const bool playAlong = 2 * probe < demo.endTime();

@@ -8,6 +8,7 @@
 
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
+#include "live/PathOverlay.h"
 #include "live/PlaybackPace.h"
 #include "net/ClientLink.h"
 
@@ -68,6 +69,8 @@ protected:
     // Console answers, as print messages, while they fit in the writer with
     // keepFree bytes left; the rest wait for the next frame.
     void writeConsoleAnswers(MessageBuffer& writer, int32_t keepFree);
+    // The overlay of the moment played, leaving keepFree bytes.
+    void writeOverlay(MessageBuffer& writer, int32_t keepFree);
 
     CameraScript& script;
     PathEvaluation& evaluation;
@@ -82,6 +85,7 @@ protected:
     int32_t clientLevel = 0;  // the level the client is on
     // Lines for the client's console, each ending in a newline.
     std::deque<std::string> consoleAnswers;
+    PathOverlay overlay;
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -93,8 +97,13 @@ private:
     // The zoom the client should show: the path's while following a script
     // that sets one, else the client's own; "" when the script sets none.
     std::string zoomCommand() const;
-    // Puts the client's own field of view back when Pivora ends editing.
-    void unzoomClient();
+    // Keeps the client's console readable while it edits: a client that
+    // copies centre prints into it stops copying them from its sign-on on,
+    // as the status line changes in every frame.
+    void quietenClientConsole();
+    // Puts back what editing changed in the client, when Pivora ends editing:
+    // its own field of view and the copying of centre prints.
+    void releaseClient();
     // Console lines that change the path: path, segment, fov, roll and look.
     bool runPathCommand(const std::string& command, const std::vector<std::string>& arguments);
     void pathCommand(const std::vector<std::string>& arguments);
@@ -105,6 +114,8 @@ private:
     // is not measured from a flight long ago.
     void enterFreeFlight();
     void applyImpulse(uint8_t impulse);
+    // Goes to the key found by a key jump (jump names it in the answer).
+    void jumpToKey(float key, const char* jump);
     void awaitDatagram() const;
     void seekCommand(const std::vector<std::string>& arguments);
     void paceCommand(const std::vector<std::string>& arguments);
@@ -112,7 +123,10 @@ private:
     void levelsCommand();
     void saveCommand();
     void helpCommand();
+    void showCommand(const std::vector<std::string>& arguments);
     void answer(const std::string& line);
+    // "it plays from 1.57 to 1:15.76": the times seek and the key jumps reach.
+    std::string playedSpan() const;
     // The map of the level being played, for the status line of a demo of
     // several levels; empty for a demo of one.
     std::string playedLevelName() const;
@@ -120,5 +134,7 @@ private:
     // When the client was last heard from; a client silent for longer than
     // receiveTimeout has gone away without a disconnect.
     Clock::time_point lastHeard = Clock::now();
+    // What paces the overlay's refreshes, the clock playback goes by.
+    PlaybackPace::WallClock wallClock;
     bool scriptCreated = false;
 };

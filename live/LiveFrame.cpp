@@ -10,27 +10,11 @@
 #include "messages/MessageWriteState.h"
 #include "messages/SetAngleMessage.h"
 #include "messages/TextMessage.h"
+#include "messages/WholeMessage.h"
 
 namespace {
 
-// Room for any one of the messages added after the block; the status line,
-// the longest, stays far below it.
-constexpr int32_t PART_CAPACITY = 256;
-
-MessageBuffer written(const ServerMessage& message, const MessageWriteState& writing) {
-    MessageBuffer part(PART_CAPACITY);
-    message.write(part, writing);
-    return part;
-}
-
 int32_t room(const MessageBuffer& writer) { return writer.capacity - writer.cursor; }
-
-// Only whole messages go into the frame, never a cut one.
-void appendWhole(MessageBuffer& writer, MessageBuffer part) {
-    if (part.overflowed() || part.length > room(writer)) return;
-    part.cursor = 0;
-    part.copyTo(writer, -1);
-}
 
 }  // namespace
 
@@ -47,23 +31,38 @@ void LiveEditor::sendLiveFrame() {
 // A block too large for the frame is left out rather than cut, since the
 // client cannot read a cut message; after it the optional parts go first:
 // the status line, then the view angles. The camera update always fits.
-// Console answers go before the camera's messages, leaving room for them.
+// Console answers go before the camera's messages, leaving room for them,
+// and the overlay only into a frame that holds every waiting answer.
 void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     beginDatagram(writer, FLAG_UNRELIABLE);
     const DemoBlock& block = demo.currentBlock();
     MessageBuffer encoded = block.encoded(writing);
-    const MessageBuffer cameraUpdate =
-        written(EntityUpdateMessage(writing.cameraEntity, camera.position, camera.angles, block.protocol), writing);
-    if (encoded.length + cameraUpdate.length <= room(writer)) encoded.copyTo(writer, -1);
-    writeConsoleAnswers(writer, cameraUpdate.length + 2 * PART_CAPACITY);
-    appendWhole(writer, cameraUpdate);
+    const EntityUpdateMessage cameraUpdate(writing.cameraEntity, camera.position, camera.angles, block.protocol);
+    const int32_t cameraLength = writtenAlone(cameraUpdate, writing).length;
+    if (encoded.length + cameraLength <= room(writer)) encoded.copyTo(writer, -1);
+    // The status line, the view angles and the zoom stay far below this.
+    const int32_t cameraParts = cameraLength + 2 * ADDED_MESSAGE_CAPACITY;
+    writeConsoleAnswers(writer, cameraParts);
+    if (consoleAnswers.empty()) writeOverlay(writer, cameraParts);
+    appendWhole(writer, cameraUpdate, writing);
     if (followScript) {
-        appendWhole(writer,
-                    written(SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2], block.protocol), writing));
+        appendWhole(writer, SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2], block.protocol),
+                    writing);
     }
-    appendWhole(writer, written(CenterPrintMessage(statusText(script, playbackTime, followScript, block.time,
-                                                              playedLevelName())),
-                                writing));
+    appendWhole(writer,
+                CenterPrintMessage(statusText(script, playbackTime, followScript, block.time, playedLevelName())),
+                writing);
     const std::string zoom = zoomCommand();
-    if (!zoom.empty()) appendWhole(writer, written(StuffTextMessage(zoom), writing));
+    if (!zoom.empty()) appendWhole(writer, StuffTextMessage(zoom), writing);
+}
+
+void LiveEditor::writeOverlay(MessageBuffer& writer, int32_t keepFree) {
+    PathOverlay::Moment moment;
+    moment.level = demo.levels.levelOfBlock(demo.cursor);
+    moment.block = demo.cursor;
+    moment.time = playbackTime;
+    moment.camera = camera.position;
+    moment.format = demo.currentBlock().protocol;
+    moment.wallSeconds = wallClock();
+    overlay.write(writer, keepFree, moment, writing);
 }

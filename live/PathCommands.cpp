@@ -17,7 +17,6 @@
 namespace {
 
 constexpr double ROLL_LIMIT = 360;  // degrees either way
-constexpr int32_t COMMAND_ROOM = 64;  // bytes for one short command message
 
 const char* wordOf(PathKind kind) { return kind == PathKind::SMOOTH ? PATH_WORD_SMOOTH : PATH_WORD_LINEAR; }
 
@@ -82,13 +81,4 @@ void LiveEditor::keySettingCommand(const std::string& command, const std::vector
 std::string LiveEditor::zoomCommand() const {
     if (!script.hasFov()) return "";
     return ZoomCommands::commandFor(followScript ? script.fovAt(playbackTime) : KeySettings::FOV_DEFAULT);
-}
-
-// Reliably, since no frame follows; a client that has left ignores it.
-void LiveEditor::unzoomClient() {
-    if (!script.hasFov()) return;
-    MessageBuffer message(COMMAND_ROOM);
-    StuffTextMessage(ZoomCommands::commandFor(KeySettings::FOV_DEFAULT)).write(message, writing);
-    message.cursor = 0;
-    sendReliable(message);
 }

@@ -61,6 +61,15 @@ EntityUpdateMessage::EntityUpdateMessage(int entity, const float position[3], co
     }
 }
 
+EntityUpdateMessage::EntityUpdateMessage(int entity, int32_t model, uint8_t effects, const float position[3],
+                                         const float angles[3], const ProtocolFormat& format)
+    : EntityUpdateMessage(entity, position, angles, format) {
+    flags |= ENT_MODEL | ENT_EFFECTS;
+    this->model = model;
+    recordedModel = model;
+    this->effects = effects;
+}
+
 void EntityUpdateMessage::readFlags(MessageReader& in, uint8_t firstByte) {
     flags = firstByte & ~ENT_MARKER & 0xFF;
     if (has(ENT_MORE_FLAGS)) flags |= static_cast<uint32_t>(in.readByte()) << 8;

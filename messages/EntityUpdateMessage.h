@@ -49,6 +49,12 @@ public:
     // An update placing an entity at a position (world units) with angles
     // (degrees: pitch, yaw, roll), in the given protocol.
     EntityUpdateMessage(int entity, const float position[3], const float angles[3], const ProtocolFormat& format);
+    // The same for an entity that the demo never names, which the client
+    // starts from nothing: with its model (a merged position) and effects.
+    EntityUpdateMessage(int entity, int32_t model, uint8_t effects, const float position[3], const float angles[3],
+                        const ProtocolFormat& format);
+    static constexpr uint8_t EFFECT_BRIGHT_FIELD = 1;
+    static constexpr uint8_t EFFECT_DIM_LIGHT = 8;
 
     void write(MessageBuffer& out, const MessageWriteState& output) const override;
     // Its first byte, which is 128 or more, as no opcode is.

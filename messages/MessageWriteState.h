@@ -24,4 +24,8 @@ struct MessageWriteState {
     // that the recorded set-view messages name.
     int signOnView = CAMERA_ENTITY;
     int recordedView = CAMERA_ENTITY;
+    // A model that server infos list after the demo's own, at the merged
+    // list's next position: what a live client is shown besides the demo
+    // needs it. Outputs list none, so they stay as the demo makes them.
+    const char* appendedModel = nullptr;
 };

@@ -10,6 +10,11 @@ ParticleMessage::ParticleMessage(MessageReader& in) : format(in.format()) {
     colour = in.readByte();
 }
 
+ParticleMessage::ParticleMessage(const float position[3], uint8_t count, uint8_t colour, const ProtocolFormat& format)
+    : count(count), colour(colour), format(format) {
+    for (int axis = 0; axis < 3; ++axis) origin[axis] = format.coordFromUnits(position[axis]);
+}
+
 void ParticleMessage::write(MessageBuffer& out, const MessageWriteState&) const {
     out.writeByte(opcode());
     for (int32_t coordinate : origin) format.writeCoord(out, coordinate);

@@ -12,6 +12,8 @@ class MessageBuffer;
 class ParticleMessage final : public MessageClass<ParticleMessage, ServerMessage, 18> {
 public:
     explicit ParticleMessage(MessageReader& in);
+    // Particles standing at a position (world units), in the given protocol.
+    ParticleMessage(const float position[3], uint8_t count, uint8_t colour, const ProtocolFormat& format);
     void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
 

@@ -60,8 +60,10 @@ void ServerInfoMessage::write(MessageBuffer& out, const MessageWriteState& outpu
     out.writeByte(gameType);
     out.writeString(levelName);
     // Names past the last model number the protocol can send could never be referred to.
-    const std::vector<std::string> models =
+    std::vector<std::string> models =
         output.models ? output.models->levelModelNames(modelPositions) : std::vector<std::string>{};
+    // Never as a level's only model, which the client would take for its world.
+    if (!models.empty() && output.appendedModel) models.emplace_back(output.appendedModel);
     const ProtocolFormat format{protocol, protocolFlags};
     const size_t modelCount = std::min<size_t>(models.size(), static_cast<size_t>(format.modelLimit()));
     for (size_t i = 0; i < modelCount; ++i) out.writeString(models[i]);

@@ -7,9 +7,9 @@
 #include "messages/BlockRefusal.h"
 
 namespace {
-constexpr uint8_t LIGHTNING_1 = 5;
-constexpr uint8_t LIGHTNING_2 = 6;
-constexpr uint8_t LIGHTNING_3 = 9;
+constexpr uint8_t LIGHTNING_1 = TempEntityMessage::LIGHTNING_1;
+constexpr uint8_t LIGHTNING_2 = TempEntityMessage::LIGHTNING_2;
+constexpr uint8_t LIGHTNING_3 = TempEntityMessage::LIGHTNING_3;
 constexpr uint8_t EXPLOSION_2 = 12;
 constexpr uint8_t BEAM = 13;
 }  // namespace
@@ -24,6 +24,15 @@ TempEntityMessage::TempEntityMessage(MessageReader& in) : format(in.format()) {
     for (int i = 0; i < coordinateCount(); ++i) coordinates[i] = in.readCoord();
     if (isColouredExplosion()) {
         for (uint8_t& colour : colours) colour = in.readByte();
+    }
+}
+
+TempEntityMessage::TempEntityMessage(uint8_t lightning, int entity, const float start[3], const float end[3],
+                                     const ProtocolFormat& format)
+    : type(lightning), entity(static_cast<uint16_t>(entity)), format(format) {
+    for (int axis = 0; axis < 3; ++axis) {
+        coordinates[axis] = format.coordFromUnits(start[axis]);
+        coordinates[3 + axis] = format.coordFromUnits(end[axis]);
     }
 }
 

@@ -14,6 +14,12 @@ class TempEntityMessage final : public MessageClass<TempEntityMessage, ServerMes
 public:
     // Throws a BlockRefusal for a type no client reads.
     explicit TempEntityMessage(MessageReader& in);
+    static constexpr uint8_t LIGHTNING_1 = 5;  // progs/bolt.mdl
+    static constexpr uint8_t LIGHTNING_2 = 6;  // progs/bolt2.mdl
+    static constexpr uint8_t LIGHTNING_3 = 9;  // progs/bolt3.mdl
+    // A lightning beam of entity from start to end (world units), in the given protocol.
+    TempEntityMessage(uint8_t lightning, int entity, const float start[3], const float end[3],
+                      const ProtocolFormat& format);
     void write(MessageBuffer& out, const MessageWriteState& output) const override;
     bool keepsRecordedBytes() const override { return true; }
     // The lightning beams and the grappling beam carry an entity and two positions.

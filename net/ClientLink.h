@@ -54,6 +54,8 @@ public:
     void sendBlockReliable();
     // One reliable message, in chunks; its read position ends at its end.
     void sendReliable(MessageBuffer& message);
+    // Console commands for the client, stuffed in one reliable message.
+    void stuffReliable(const std::string& commands);
     void sendAck(uint32_t sequenceNumber);
     // Receives one client datagram into input; see the transport's rules.
     bool receive(ClientInput& input, bool timed);
@@ -76,6 +78,13 @@ protected:
     // How the demo's blocks are written for the client: live times, every
     // view on the camera.
     MessageWriteState writing;
+    // Console commands that every sign-on sends after its last stage, before
+    // the client begins: they take effect before the client reads a frame.
+    std::string signOnCommands;
+    // Quakespasm and the clients built on it copy every centre print into
+    // the console unless con_logcenterprint is 0. A client that announced
+    // ProQuake's extension (DarkPlaces) copies none and has no such variable.
+    bool clientLogsCentrePrints = true;
     // The protocol of the last level the client was signed on to, in which
     // it sends its moves.
     ProtocolFormat clientProtocol;

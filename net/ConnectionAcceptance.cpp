@@ -70,6 +70,7 @@ bool ClientLink::admitClient(ACE_SOCK_Dgram& controlSocket, const ControlRequest
     clientSocket.get_local_addr(local);
 
     const uint16_t port = local.get_port_number();
+    clientLogsCentrePrints = !request.announcesProQuake();
     sendReply(controlSocket, request.reply(port), clientAddress);
     printLine("Accepting client to port " + std::to_string(port));
     return true;

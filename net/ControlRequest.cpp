@@ -81,6 +81,7 @@ std::vector<uint8_t> acceptReply(uint16_t port) {
 ControlRequest::ControlRequest(const uint8_t* bytes, int32_t count) {
     MessageBuffer request = receivedBytes(bytes, count);
     requestKind = readKind(request);
+    proQuake = requestKind == Kind::CONNECT && request.remaining() > 0 && request.readByte() == MOD_PROQUAKE;
 }
 
 std::vector<uint8_t> ControlRequest::reply(uint16_t acceptPort) const {

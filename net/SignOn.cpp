@@ -52,11 +52,7 @@ void ClientLink::signOn(float& playbackTime) {
 // So the level's sign-on waits until the client, having reconnected, sends
 // the command stuffed after the reconnect.
 void ClientLink::signOnLevel(int32_t serverInfoIndex) {
-    const std::string commands = std::string("reconnect\ncmd ") + SIGNING_ON_AGAIN + "\n";
-    MessageBuffer message(static_cast<int32_t>(commands.size()) + 2);
-    StuffTextMessage(commands).write(message, writing);
-    message.cursor = 0;
-    sendReliable(message);
+    stuffReliable(std::string("reconnect\ncmd ") + SIGNING_ON_AGAIN + "\n");
     awaitCommand(isSigningOnAgain);
     const int32_t resume = demo.cursor;
     demo.cursor = serverInfoIndex;
@@ -72,6 +68,7 @@ void ClientLink::replaySignOnStages(float& playbackTime) {
     sendSignOnStage(speed, playbackTime);
     awaitCommand(isSpawn);
     sendSignOnStage(speed, playbackTime);
+    if (!signOnCommands.empty()) stuffReliable(signOnCommands);
     awaitCommand(isBegin);
 }
 
@@ -82,6 +79,13 @@ void ClientLink::sendSignOnStage(int32_t& speed, float& playbackTime) {
         clientProtocol = demo.currentBlock().protocol;
         demo.advance(speed, playbackTime, false);
     }
+}
+
+void ClientLink::stuffReliable(const std::string& commands) {
+    MessageBuffer message(static_cast<int32_t>(commands.size()) + 2);
+    StuffTextMessage(commands).write(message, writing);
+    message.cursor = 0;
+    sendReliable(message);
 }
 
 // Whatever else the client sends meanwhile (acknowledgements, moves, other

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "script/CameraKey.h"
 #include "script/CameraPathState.h"
@@ -56,6 +57,9 @@ public:
     void previousKeyTime(float& t) const;
     void nextKeyTime(float& t) const;
     bool hasKeyAt(float t) const;
+    // The keys in path order; a segment that starts where the previous ended
+    // shares that key, which is listed once.
+    std::vector<CameraKey> keysInPathOrder() const;
     // Gives every copy of the key at t the roll; false when no key is there.
     bool setKeyRoll(float t, float roll);
 

@@ -113,3 +113,15 @@ bool CameraScript::hasKeyAt(float t) const {
         std::find_if(segments.begin(), segments.end(), [t](const CameraSegment& segment) { return within(segment, t); });
     return found != segments.end() && (t == found->start.time || t == found->end.time);
 }
+
+std::vector<CameraKey> CameraScript::keysInPathOrder() const {
+    std::vector<CameraKey> keys;
+    for (const CameraSegment& segment : segments) {
+        const bool shared = !keys.empty() && keys.back().time == segment.start.time &&
+                            std::equal(segment.start.position, segment.start.position + 3, keys.back().position) &&
+                            std::equal(segment.start.angles, segment.start.angles + 3, keys.back().angles);
+        if (!shared) keys.push_back(segment.start);
+        keys.push_back(segment.end);
+    }
+    return keys;
+}

@@ -23,6 +23,9 @@ public:
     // Where the demo's entities stand, block by block.
     const EntityTracks& entities() const { return tracks; }
 
+    // Where the entity stands in the block; false before it is placed.
+    bool originOf(int entity, int32_t block, double origin[3]) const { return tracks.originAt(entity, block, origin); }
+
     CameraPathState state;
 
 private:

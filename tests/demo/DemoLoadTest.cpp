@@ -5,7 +5,9 @@
 #include <utility>
 
 #include "base/BinaryFile.h"
+#include "demo/CameraEntityChoice.h"
 #include "demo/Demo.h"
+#include "messages/EntityUpdateMessage.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
@@ -311,3 +313,40 @@ TEST(DemoRefusal, EveryUnreadOpcodeNamesItself) {
         }
     }
 }
+
+namespace {
+
+// The overlay's numbers: a run the demo leaves free above the camera, none
+// of them the camera's, else below it; none in a demo that leaves no run.
+TEST(OverlayEntities, ARunOfFreeNumbersBesideTheCamera) {
+    struct Case {
+        const char* name;
+        std::vector<int> used;
+        int camera;
+        int count;
+        int first;
+    };
+    std::vector<int> crowded;
+    for (int entity = 1; entity <= 8191; entity += 50) crowded.push_back(entity);
+    std::vector<int> everything;
+    for (int entity = 1; entity <= 8191; entity += 2) everything.push_back(entity);
+    const std::vector<Case> cases = {
+        {"empty demo", {1, 2}, 449, 96, 450},
+        {"numbers above the camera", {1, 460}, 449, 96, 461},
+        {"run between them", {1, 460, 600}, 449, 96, 461},
+        {"run too short there", {1, 460, 500}, 449, 96, 501},
+        {"crowded: none of 96", crowded, 449, 96, 0},
+        {"crowded: a short run", crowded, 449, 40, 452},
+        {"every other number", everything, 449, 2, 0},
+    };
+    for (const Case& c : cases) {
+        EntityCensus census;
+        for (int entity : c.used) {
+            const float origin[3] = {0, 0, 0}, angles[3] = {0, 0, 0};
+            census.visitUpdate(EntityUpdateMessage(entity, origin, angles, ProtocolFormat{}));
+        }
+        EXPECT_EQ(census.freeRun(c.count, c.camera), c.first) << c.name;
+    }
+}
+
+}  // namespace

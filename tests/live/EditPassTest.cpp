@@ -11,6 +11,7 @@
 
 #include "live/FreeCamera.h"
 #include "live/FreeFlight.h"
+#include "live/StatusText.h"
 #include "support/CoutCapture.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
@@ -241,7 +242,8 @@ TEST_P(StartEditingTest, PlaysAlongAScriptWithAKeyBeforeHalfTheDemo) {
     script = scriptThrough(GetParam().keys);
     if (GetParam().created) editor.editCreatedScript();
     editor.startEditing();
-    EXPECT_EQ(editor.playbackTime, 1.4f);
+    // 1.4 s lies before the sample's first block: editing starts at that block's time.
+    EXPECT_EQ(editor.playbackTime, demo.currentBlock().time);
     EXPECT_EQ(editor.playbackSpeed, GetParam().speed);
     EXPECT_EQ(editor.followScript, GetParam().following);
     // Free flight starts from the recording player's first pose, not from the script's keys.
@@ -340,5 +342,86 @@ INSTANTIATE_TEST_SUITE_P(
                       JumpCase{"LaterLevelsKeyByJumping", "demos-fitz/qsx_switch_666_999_15.dem", 2, -20, 102},
                       JumpCase{"LaterLevelsKeyBySeeking", "demos-fitz/qsx_switch_666_999_15.dem", 1, 30, 0}),
     [](const ::testing::TestParamInfo<JumpCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// sw106_demo1.dem as the sign-on leaves it: playback at block 3, its start.
+class RealDemoEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string path = sharedDir() + "/demos/sw106_demo1.dem";
+        if (!std::filesystem::exists(path)) GTEST_SKIP() << path << " is missing";
+        resetProcessState();
+        const CoutCapture quiet;
+        ASSERT_TRUE(demo.load(path));
+        demo.cursor = Demo::SIGNON_BLOCKS;
+        demo.markStart();
+    }
+    Demo demo;
+    CameraScript script;
+    ManualClock clock;
+};
+
+// The first movement datagram may already hold an attack: its key takes the
+// time of the block the first frame showed, which is the created script's
+// first key, rather than starting a segment of its own at a time no block
+// shows, which no key jump would reach.
+TEST_F(RealDemoEditTest, AKeyPlacedAtOnceTakesTheTimeOfTheFirstFrame) {
+    script.createFromDemo(demo);
+    TestEditor editor(demo, script, clock.reader());
+    editor.editCreatedScript();
+    editor.startEditing();
+    const float shown = demo.currentBlock().time;
+    editor.applyPass(movement(0, 1), true);
+    EXPECT_TRUE(script.isKeyTime(shown)) << "no key at " << shown;
+    EXPECT_FALSE(script.isKeyTime(LiveEditor::EDIT_START_TIME));
+    EXPECT_EQ(script.segmentCount(), 1);
+    EXPECT_EQ(script.segments.front().start.position[0], editor.camera.position[0]);
+    // The key after it, then back onto it.
+    editor.applyPass(impulseOnly(102), true);
+    editor.applyPass(impulseOnly(101), true);
+    EXPECT_EQ(editor.playbackTime, shown);
+    EXPECT_EQ(demo.cursor, Demo::SIGNON_BLOCKS);
+}
+
+struct UnshownKeyCase {
+    const char* name;
+    uint8_t impulse;
+    float key;  // the key the jump would reach
+};
+
+class UnshownKeyTest : public RealDemoEditTest, public ::testing::WithParamInterface<UnshownKeyCase> {};
+
+// Keys at 1.0 (before the demo's first moment, 1.57) and 80.0 (past its
+// last, 75.76) around one at 40.0: a jump towards either stays on 40.0,
+// keeps playing and following as it did and says why on the console.
+TEST_P(UnshownKeyTest, AJumpToAKeyNoMomentShowsStaysAndSaysWhy) {
+    script = scriptThrough({keyAt(1.0f, 0), keyAt(40.0f, 10), keyAt(80.0f, 20)});
+    TestEditor editor(demo, script, clock.reader());
+    ASSERT_TRUE(demo.seek(40.0f));
+    const int32_t cursor = demo.cursor;
+    editor.playbackTime = 40.0f;
+    editor.playbackSpeed = 0;
+    editor.followScript = true;
+    editor.applyPass(impulseOnly(GetParam().impulse), true);
+    EXPECT_EQ(demo.cursor, cursor);
+    EXPECT_EQ(editor.playbackTime, 40.0f);
+    EXPECT_TRUE(script.hasKeyAt(editor.playbackTime));
+    ASSERT_EQ(editor.consoleAnswers.size(), 1u);
+    EXPECT_EQ(editor.consoleAnswers.front(),
+              std::string(GetParam().name[0] == 'N' ? "next key" : "previous key") +
+                  ": no moment of the demo shows the key at " + demoClock(GetParam().key) + "; it plays from " +
+                  demoClock(demo.startTime()) + " to " + demoClock(demo.endTime()) + ", so playback stays at 40.00\n");
+    // Nothing else changed: deleting the key there still works.
+    editor.applyPass(impulseOnly(103), true);
+    EXPECT_EQ(script.segmentCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jumps, UnshownKeyTest,
+                         ::testing::Values(UnshownKeyCase{"NextKeyPastTheEnd", 102, 80.0f},
+                                           UnshownKeyCase{"PreviousKeyBeforeTheStart", 101, 1.0f}),
+                         [](const ::testing::TestParamInfo<UnshownKeyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

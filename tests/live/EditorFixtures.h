@@ -31,6 +31,7 @@ public:
     using LiveEditor::runConsoleCommand;
     using LiveEditor::composeLiveFrame;
     using LiveEditor::followScript;
+    using LiveEditor::overlay;
     using LiveEditor::pace;
     using LiveEditor::playbackSpeed;
     using LiveEditor::playbackTime;

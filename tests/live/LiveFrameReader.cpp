@@ -36,6 +36,7 @@ bool readLiveFrame(const Bytes& bytes, LiveFrame& frame) {
         if (camera < HEADER_SIZE || bytes[status - SET_ANGLE_SIZE] != SET_ANGLE) return false;
     }
     if (!isCameraUpdate(bytes, camera)) return false;
+    frame.cameraAt = camera;
     const size_t fields[6] = {camera + 4, camera + 7, camera + 10, camera + 6, camera + 9, camera + 12};
     for (int i = 0; i < 3; ++i) {
         frame.cameraOrigin[i] = shortAt(bytes, fields[i]);

@@ -15,6 +15,7 @@ struct LiveFrame {
     int16_t cameraOrigin[3] = {0, 0, 0};  // eighths of a unit
     uint8_t cameraAngles[3] = {0, 0, 0};
     bool turnsView = false;
+    size_t cameraAt = 0;  // where the camera update starts
     std::string status;
 };
 

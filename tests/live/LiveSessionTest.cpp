@@ -17,6 +17,7 @@
 
 #include "EditorFixtures.h"
 #include "LiveFrameReader.h"
+#include "OverlayReader.h"
 #include "messages/MessageWriteState.h"
 #include "support/PivoraProcess.h"
 #include "support/ClientWire.h"
@@ -94,7 +95,7 @@ protected:
                                                  folder);
         ASSERT_TRUE(pivora->started());
         ASSERT_TRUE(waitForUdpPort(CONTROL_PORT)) << "pivora never listened on the control port";
-        client->sendTo(SERVER_ADDRESS, CONTROL_PORT, clientWire::connectRequest());
+        client->sendTo(SERVER_ADDRESS, CONTROL_PORT, connectRequest);
         Received accept;
         ASSERT_TRUE(client->receive(accept, FRAME_WAIT_MS));
         ASSERT_EQ(accept.bytes.size(), 9u);
@@ -118,7 +119,9 @@ protected:
     LiveFrame nextFrame() {
         LiveFrame next;
         for (Received datagram; client->receive(datagram, FRAME_WAIT_MS);) {
-            if (clientWire::readData(datagram.bytes).flags != FLAG_UNRELIABLE) continue;
+            const clientWire::Data data = clientWire::readData(datagram.bytes);
+            if (data.flags == FLAG_LAST_RELIABLE) reliablesBetweenFrames.push_back(data.payload);
+            if (data.flags != FLAG_UNRELIABLE) continue;
             EXPECT_TRUE(readLiveFrame(datagram.bytes, next));
             EXPECT_EQ(next.length, datagram.bytes.size());
             EXPECT_EQ(next.sequence, expectedSequence++);
@@ -186,6 +189,9 @@ protected:
     }
 
     std::string folder, demoPath, scriptPath;
+    Bytes connectRequest = clientWire::connectRequest();
+    // Reliable messages that came while a frame was awaited.
+    std::vector<Bytes> reliablesBetweenFrames;
     std::unique_ptr<PivoraProcess> pivora;
     std::unique_ptr<UdpPeer> client;  // made inside the namespace
     uint16_t dataPort = 0;
@@ -335,6 +341,142 @@ INSTANTIATE_TEST_SUITE_P(Signals, LiveStopTest,
                          ::testing::Values(StopCase{SIGINT, "got interrupt signal (SIGINT)"},
                                            StopCase{SIGTERM, "got terminate signal (SIGTERM)"}));
 
+// Two keys placed, then flown away from: every frame marks both keys where
+// the saved script has them, the refreshed frames draw dots on its path, and
+// show keys and show off leave out what they say. The output is the one a
+// conversion of the saved script writes, byte for byte.
+TEST_F(LiveSessionTest, TheOverlayMarksTheKeysAndStaysOutOfTheOutput) {
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    send(AHEAD, moves(300, 0, 0), 0, 0);
+    send(AHEAD, moves(0, 0, 0), ATTACK, 0);  // the first key, where the created script starts
+    command("seek 4");
+    nextFrame();
+    std::this_thread::sleep_for(FLIGHT_PAUSE);
+    send(LEFT, moves(300, 0, 150), 0, 0);
+    send(LEFT, moves(0, 0, 0), ATTACK, 0);  // a key at 4.0 s
+    command("path smooth");
+    nextFrame();
+    send(AHEAD, moves(-300, 300, 0), 0, 0);  // away from both
+
+    // Paused on one block, a frame without the overlay tells where it goes.
+    command("show off");
+    nextFrame();
+    impulse(0);
+    const size_t blockEnd = frame.cameraAt;
+    const auto overlayOf = [&](const LiveFrame& drawn, const Bytes& bytes) {
+        Overlay overlay;
+        EXPECT_TRUE(readOverlay(Bytes(bytes.begin() + static_cast<long>(blockEnd),
+                                      bytes.begin() + static_cast<long>(drawn.cameraAt)),
+                                overlay));
+        return overlay;
+    };
+    // The frames as they come, with their bytes.
+    const auto drawnFrames = [&](int count) {
+        std::vector<Overlay> overlays;
+        for (int i = 0; i < count; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            client->sendTo(SERVER_ADDRESS, dataPort,
+                           clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence++,
+                                                clientWire::move(AHEAD, moves(0, 0, 0), 0, 0)));
+            for (Received datagram; client->receive(datagram, FRAME_WAIT_MS);) {
+                if (clientWire::readData(datagram.bytes).flags != FLAG_UNRELIABLE) continue;
+                EXPECT_TRUE(readLiveFrame(datagram.bytes, frame));
+                ++expectedSequence;
+                overlays.push_back(overlayOf(frame, datagram.bytes));
+                break;
+            }
+        }
+        return overlays;
+    };
+    EXPECT_EQ(frame.cameraAt, blockEnd);
+    const std::vector<Overlay> off = drawnFrames(3);
+    command("show all");
+    nextFrame();  // the answer's frame
+    const std::vector<Overlay> all = drawnFrames(12);
+    command("show keys");
+    nextFrame();
+    const std::vector<Overlay> keys = drawnFrames(8);
+
+    client->sendTo(SERVER_ADDRESS, dataPort, clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence, clientWire::disconnect()));
+    EXPECT_EQ(pivora->finish(), 0);
+    CameraScript saved;
+    ASSERT_TRUE(saved.load(scriptPath));
+    const std::vector<CameraKey> placed = saved.keysInPathOrder();
+    ASSERT_EQ(placed.size(), 3u);  // the two placed and the created script's final key
+
+    size_t dots = 0;
+    for (const std::vector<Overlay>* shown : {&all, &keys}) {
+        for (const Overlay& overlay : *shown) {
+            ASSERT_EQ(overlay.markers.size(), placed.size());
+            for (size_t i = 0; i < placed.size(); ++i) {
+                double at[3];
+                unitsOf(overlay.markers[i].origin, at);
+                for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(at[axis], placed[i].position[axis], 1.0 / 16);
+            }
+            if (shown == &keys) EXPECT_TRUE(overlay.dots.empty());
+            for (const OverlayDots& dot : overlay.dots) {
+                double at[3];
+                unitsOf(dot.origin, at);
+                EXPECT_LE(distanceToPath(saved, placed.front().time, placed.back().time, at), 0.5);
+                ++dots;
+            }
+        }
+    }
+    EXPECT_GT(dots, 0u) << "no frame refreshed the path";
+    for (const Overlay& overlay : off) {
+        EXPECT_TRUE(overlay.markers.empty() && overlay.beams.empty() && overlay.dots.empty());
+    }
+
+    const CommandResult noedit = runCommand(shellQuote(PIVORA_BINARY) + " " + shellQuote(demoPath) + " " +
+                                            shellQuote(scriptPath) + " converted.dem noedit", folder);
+    ASSERT_EQ(noedit.status, 0);
+    EXPECT_EQ(demoBlocks(folder + "/live.dem"), demoBlocks(folder + "/converted.dem"));
+}
+
+// The stuffed commands of one message, "" for none.
+std::string stuffedText(const std::vector<Bytes>& messages) {
+    std::string text;
+    for (const Bytes& message : messages) {
+        if (message.size() >= 2 && message.front() == 9) text.append(message.begin() + 1, message.end() - 1);
+    }
+    return text;
+}
+
+struct ConsoleCase {
+    const char* name;
+    bool proQuake;
+    const char* atStart;
+    const char* atEnd;
+};
+
+class ClientConsoleTest : public LiveSessionTest, public ::testing::WithParamInterface<ConsoleCase> {};
+
+// A quakespasm client stops copying the status line into its console when
+// editing starts and copies centre prints again when Pivora ends editing; a
+// client that announced ProQuake's extension (DarkPlaces) neither copies
+// them nor knows the variable, and gets neither command.
+TEST_P(ClientConsoleTest, CentrePrintsStayOutOfTheConsoleWhileEditing) {
+    if (GetParam().proQuake) connectRequest = clientWire::proQuakeConnectRequest();
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    EXPECT_EQ(stuffedText(reliablesBetweenFrames), GetParam().atStart);
+    reliablesBetweenFrames.clear();
+    impulse(0);
+    pivora->signal(SIGINT);
+    EXPECT_TRUE(pivora->waitForLine("got interrupt signal (SIGINT)"));
+    for (Received datagram; client->receive(datagram, 1000);) {
+        const clientWire::Data data = clientWire::readData(datagram.bytes);
+        if (data.flags == FLAG_LAST_RELIABLE) reliablesBetweenFrames.push_back(data.payload);
+    }
+    EXPECT_EQ(stuffedText(reliablesBetweenFrames), GetParam().atEnd);
+    EXPECT_EQ(pivora->finish(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clients, ClientConsoleTest,
+    ::testing::Values(ConsoleCase{"Quakespasm", false, "con_logcenterprint 0\n", "con_logcenterprint 1\n"},
+                      ConsoleCase{"DarkPlaces", true, "", ""}),
+    [](const ::testing::TestParamInfo<ConsoleCase>& info) { return std::string(info.param.name); });
+
 // AddressSanitizer keeps freed memory in quarantine, so resident memory says
 // nothing there; its leak check at exit (a non-zero status) stands in.
 #if defined(__SANITIZE_ADDRESS__)
@@ -361,28 +503,6 @@ long residentKilobytes(pid_t pid) {
 // A second sender floods the client port and the control port with random
 // and malformed datagrams. The session goes on with the real client, that
 // sender gets nothing back, and the program's memory stays flat.
-// Level one from 1.5 s to 2.4 s, then a reconnect, level two's sign-on
-// (its third stage at 1.0 s) and level two from 1.1 s to 3.0 s: on the
-// timeline its sign-on is at 3.4 s and its play from 3.5 s to 5.4 s.
-SyntheticDemo twoLevelDemo() {
-    SyntheticDemo demo("-1\n");
-    for (const std::string level : {"one", "two"}) {
-        if (level == "two") demo.block({9, 'r', 'e', 'c', 'o', 'n', 'n', 'e', 'c', 't', '\n', 0});
-        demo.block(wire::concat({wire::serverInfo(level, {"maps/" + level + ".bsp", "progs/player.mdl"}, {}),
-                                 wire::signOnNum(1)}));
-        demo.block(wire::concat({wire::setView(1), wire::signOnNum(2)}));
-        demo.block(level == "one" ? wire::signOnNum(3) : wire::concat({wire::timeMessage(1.0f), wire::signOnNum(3)}));
-        const float first = level == "one" ? 1.5f : 1.1f;
-        const int count = level == "one" ? 10 : 20;
-        for (int i = 0; i < count; ++i) {
-            demo.block(wire::concat({wire::timeMessage(first + 0.1f * static_cast<float>(i)),
-                                     wire::entityOrigin(1, 16.0f * i, 0, 24, 90)}));
-        }
-    }
-    demo.block(wire::disconnect());
-    return demo;
-}
-
 // The status line of a demo of several levels: the level's map, then the time.
 std::string shownLevel(const LiveFrame& frame) { return clockOf(frame).substr(0, clockOf(frame).find(' ')); }
 float shownTime(const LiveFrame& frame) { return std::stof(frame.status.substr(frame.status.rfind(' ') + 1)); }
@@ -396,7 +516,7 @@ void stepWithoutFrame(UdpPeer& client, uint16_t dataPort, uint32_t& sequence, ui
 // time of the other level, each takes the client to that level. A key placed
 // there is saved at its timeline time, and the output films that level.
 TEST_F(LiveSessionTest, LevelChangesTakeTheClientAlong) {
-    ASSERT_TRUE(twoLevelDemo().writeTo(demoPath));
+    ASSERT_TRUE(twoLevelSampleDemo().writeTo(demoPath));
     ASSERT_NO_FATAL_FAILURE(startEditing());
     EXPECT_EQ(shownLevel(frame), "one");
     command("seek 1.5");  // paused, whatever the start did

@@ -61,3 +61,34 @@ TEST(ModelLimits, ASecondLevelFillsTheRemainingPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A live client's server infos list the overlay's model after the merged
+// list; outputs list none; a full list of protocol 15 has no room for it,
+// and a level without models gets no model that it would take for its world.
+TEST(ModelLimits, AnAppendedModelFollowsTheMergedListWhereThereIsRoom) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> models;
+        const char* appended;
+        std::vector<std::string> listed;
+    };
+    const std::vector<std::string> full = modelNames("a", 255);
+    const std::vector<Case> cases = {
+        {"live", {"maps/one.bsp", "progs/player.mdl"}, "progs/s_light.spr",
+         {"maps/one.bsp", "progs/player.mdl", "progs/s_light.spr"}},
+        {"output", {"maps/one.bsp", "progs/player.mdl"}, nullptr, {"maps/one.bsp", "progs/player.mdl"}},
+        {"full list", full, "progs/s_light.spr", full},
+        {"no models", {}, "progs/s_light.spr", {}},
+    };
+    for (const Case& c : cases) {
+        ReadingContext reading;
+        const DemoBlock block = reading.block(wire::serverInfo("one", c.models, {"s"}));
+        MessageWriteState writing = reading.live();
+        writing.appendedModel = c.appended;
+        EXPECT_EQ(reading.written(block, writing), wire::serverInfo("one", c.listed, {"s"})) << c.name;
+    }
+}
+
+}  // namespace

@@ -12,6 +12,21 @@ Kind kindOf(const Bytes& bytes) {
     return ControlRequest(bytes.data(), static_cast<int32_t>(bytes.size())).kind();
 }
 
+// DarkPlaces announces ProQuake's extension after the version; quakespasm
+// sends nothing there.
+TEST(ControlRequest, TellsAProQuakeConnectFromAPlainOne) {
+    const std::vector<std::tuple<const char*, Bytes, bool>> cases = {
+        {"quakespasm", clientWire::connectRequest(), false},
+        {"darkplaces", clientWire::proQuakeConnectRequest(), true},
+        {"mod byte only", clientWire::concat({clientWire::connectRequest(), Bytes{1}}), true},
+        {"another mod", clientWire::concat({clientWire::connectRequest(), Bytes{2, 34}}), false},
+        {"a query with the bytes", clientWire::concat({clientWire::serverInfoQuery(), Bytes{1, 34}}), false},
+    };
+    for (const auto& [name, bytes, proQuake] : cases) {
+        EXPECT_EQ(ControlRequest(bytes.data(), static_cast<int32_t>(bytes.size())).announcesProQuake(), proQuake) << name;
+    }
+}
+
 TEST(ControlRequest, TellsQueriesAndConnectsFromEverythingElse) {
     Bytes longLength = clientWire::serverInfoQuery();
     longLength[2] = 0x7F;  // the length field is not checked

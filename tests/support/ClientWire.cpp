@@ -27,6 +27,12 @@ Bytes controlRequest(uint8_t code, const std::string& game, uint8_t version) {
 Bytes serverInfoQuery() { return controlRequest(2); }
 Bytes connectRequest() { return controlRequest(1); }
 
+Bytes proQuakeConnectRequest() {
+    Bytes out = concat({controlRequest(1), Bytes{1, 34, 0, 0, 0, 0, 0}});
+    out[3] = static_cast<uint8_t>(out.size());
+    return out;
+}
+
 Bytes datagram(uint16_t flags, uint32_t sequence, const Bytes& payload) {
     Bytes out;
     appendBigEndian(out, flags, 2);

@@ -13,6 +13,9 @@ namespace clientWire {
 Bytes controlRequest(uint8_t code, const std::string& game = "QUAKE", uint8_t version = 3);
 Bytes serverInfoQuery();
 Bytes connectRequest();
+// The connect request of DarkPlaces: ProQuake's mod 1, version 3.4, no flags
+// and no password after the protocol version.
+Bytes proQuakeConnectRequest();
 
 Bytes datagram(uint16_t flags, uint32_t sequence, const Bytes& payload);
 Bytes reliable(uint32_t sequence, const Bytes& payload);  // flags 0x0009

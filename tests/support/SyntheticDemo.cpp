@@ -121,3 +121,22 @@ SyntheticDemo sampleDemo(int blockCount) {
     demo.block(wire::disconnect());
     return demo;
 }
+
+SyntheticDemo twoLevelSampleDemo() {
+    SyntheticDemo demo("-1\n");
+    for (const std::string level : {"one", "two"}) {
+        if (level == "two") demo.block({9, 'r', 'e', 'c', 'o', 'n', 'n', 'e', 'c', 't', '\n', 0});
+        demo.block(wire::concat({wire::serverInfo(level, {"maps/" + level + ".bsp", "progs/player.mdl"}, {}),
+                                 wire::signOnNum(1)}));
+        demo.block(wire::concat({wire::setView(1), wire::signOnNum(2)}));
+        demo.block(level == "one" ? wire::signOnNum(3) : wire::concat({wire::timeMessage(1.0f), wire::signOnNum(3)}));
+        const float first = level == "one" ? 1.5f : 1.1f;
+        const int count = level == "one" ? 10 : 20;
+        for (int i = 0; i < count; ++i) {
+            demo.block(wire::concat({wire::timeMessage(first + 0.1f * static_cast<float>(i)),
+                                     wire::entityOrigin(1, 16.0f * i, 0, 24, 90)}));
+        }
+    }
+    demo.block(wire::disconnect());
+    return demo;
+}

@@ -48,3 +48,8 @@ Bytes entityOrigin(int entity, float x, float y, float z, float yawDegrees);
 // which the player walks along x, an intermission block and a final
 // disconnect block.
 SyntheticDemo sampleDemo(int blockCount = 40);
+// Level one from 1.5 s to 2.4 s, then a reconnect, level two's sign-on
+// (its third stage at 1.0 s) and level two from 1.1 s to 3.0 s: on the
+// timeline its sign-on is at 3.4 s and its play from 3.5 s to 5.4 s. The
+// player walks along x on both.
+SyntheticDemo twoLevelSampleDemo();
