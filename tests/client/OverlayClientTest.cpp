@@ -23,6 +23,8 @@ const char* const THREE_KEYS =
     "path smooth   \n";
 
 // Paused on the path, back and to the side of the keys, turned towards them.
+// The waits leave a client slowed by a busy machine time to draw the frames
+// that show the overlay, then the frames without it.
 const char* const LOOK_BACK_INPUT = R"(sleep 0.5
 console impulse 203
 console cmd seek 3
@@ -34,10 +36,10 @@ keydown a
 sleep 0.2
 keyup a
 mouse 600 0
-sleep 0.8
+sleep 1.5
 shot overlay
 console cmd show off
-sleep 0.6
+sleep 1.5
 shot plain
 console cmd show all
 console cmd keys
