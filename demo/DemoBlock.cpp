@@ -13,6 +13,7 @@
 #include "messages/ModelRegistry.h"
 #include "messages/ServerInfoMessage.h"
 #include "messages/SignOnNumMessage.h"
+#include "messages/TimeClock.h"
 #include "messages/parseMessage.h"
 
 namespace {
@@ -187,7 +188,8 @@ void DemoBlock::noteRewrite(int32_t start, int32_t end) {
 void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra) const {
     // Times are the one kept message whose bytes depend on how the block is
     // written: recorded in an output, the live clock for a client.
-    if (output.writeRecordedTime && rewriteCount != REWRITE_WHOLE) {
+    const bool recordedTimes = !output.clock || output.clock->keepsRecordedTimes();
+    if (recordedTimes && rewriteCount != REWRITE_WHOLE) {
         copyRecordedBytes(out, output);
     } else {
         Encoder encoder(out, output);

@@ -39,9 +39,7 @@ public:
           path(demo.levels, script),
           file(path),
           writing(demo.liveWriting()),
-          shots(script, this->path, evaluation, demo.cameraEntity) {
-        writing.writeRecordedTime = true;
-    }
+          shots(script, this->path, evaluation, demo.cameraEntity) {}
 
     bool write() {
         if (!file.isOpen()) return false;

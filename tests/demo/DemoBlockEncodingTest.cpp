@@ -7,6 +7,7 @@
 
 #include "base/MessageBuffer.h"
 #include "demo/DemoBlock.h"
+#include "messages/LiveClock.h"
 #include "messages/MessageWriteState.h"
 #include "support/ProcessState.h"
 #include "support/SyntheticDemo.h"
@@ -20,8 +21,9 @@ Bytes hex(const std::string& text) {
 }
 
 Bytes encodedAs(const DemoBlock& block, bool output) {
+    LiveClock liveClock;
     MessageWriteState writing;
-    writing.writeRecordedTime = output;
+    if (!output) writing.clock = &liveClock;
     const MessageBuffer written = block.encoded(writing);
     return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }
