@@ -12,6 +12,8 @@ class MessageBuffer;
 class TimeMessage final : public MessageClass<TimeMessage, ServerMessage, 7> {
 public:
     explicit TimeMessage(MessageReader& in);
+    // A time of the output's own, on the recorded clock of its level.
+    explicit TimeMessage(float serverTime) : serverTime(serverTime) {}
     void write(MessageBuffer& out, const MessageWriteState& output) const override;
     // An output demo is written with the recorded times.
     bool keepsRecordedBytes() const override { return true; }

@@ -1,0 +1,68 @@
+#include "script/FilmClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "script/CameraScript.h"
+
+namespace {
+
+// Pieces of each stretch between two keys that set a speed: the speed is a
+// line or a cubic there, and Simpson's rule on a piece this short is exact
+// to far below a float's step.
+constexpr int PIECES_PER_STRETCH = 256;
+// Halvings of the search for a film time: below a float's step for any
+// stretch between two blocks.
+constexpr int SEARCH_STEPS = 60;
+
+}  // namespace
+
+FilmClock::FilmClock(const CameraScript& script, double start) : script(script), start(start) {
+    std::vector<double> keys;
+    for (const float time : script.speedKeyTimes()) keys.push_back(time);
+    const bool everywhereOne = std::all_of(keys.begin(), keys.end(), [&script](double time) {
+        return script.settings.at(static_cast<float>(time)).speed == KeySettings::SPEED_DEFAULT;
+    });
+    if (keys.empty() || everywhereOne || !std::isfinite(start)) return;
+    nodes.push_back({start, 0, lagAt(start)});
+    for (size_t k = 0; k + 1 < keys.size(); ++k) {
+        const double from = std::max(keys[k], start);
+        const double to = keys[k + 1];
+        if (!(to > from)) continue;
+        if (from > nodes.back().time) {
+            const Node& last = nodes.back();
+            nodes.push_back({from, last.delay + (from - last.time) * last.lag, lagAt(from)});
+        }
+        const double step = (to - from) / PIECES_PER_STRETCH;
+        for (int i = 1; i <= PIECES_PER_STRETCH; ++i) {
+            const Node& last = nodes.back();
+            const double time = i == PIECES_PER_STRETCH ? to : from + i * step;
+            const double lag = lagAt(time);
+            const double middle = lagAt((last.time + time) / 2);
+            nodes.push_back({time, last.delay + (time - last.time) * (last.lag + 4 * middle + lag) / 6, lag});
+        }
+    }
+}
+
+double FilmClock::speedAt(double t) const { return script.speedAt(static_cast<float>(t)); }
+
+// Past the last node the speed holds, and so does the rate the delay grows at.
+double FilmClock::delayAt(double t) const {
+    if (uniform() || !(t > start)) return 0;
+    const auto after =
+        std::upper_bound(nodes.begin(), nodes.end(), t, [](double time, const Node& node) { return time < node.time; });
+    const Node& node = *(after - 1);
+    if (after == nodes.end()) return node.delay + (t - node.time) * node.lag;
+    return node.delay + (t - node.time) * (node.lag + 4 * lagAt((node.time + t) / 2) + lagAt(t)) / 6;
+}
+
+double FilmClock::timelineAt(double film, double from, double to) const {
+    if (uniform()) return std::clamp(film, from, to);
+    if (!(film > filmAt(from))) return from;
+    if (!(film < filmAt(to))) return to;
+    for (int i = 0; i < SEARCH_STEPS && to - from > 0; ++i) {
+        const double middle = (from + to) / 2;
+        (filmAt(middle) < film ? from : to) = middle;
+    }
+    return (from + to) / 2;
+}
