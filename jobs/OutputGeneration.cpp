@@ -70,7 +70,7 @@ private:
         const DemoLevel& level = demo.levels[number];
         const bool filmed = path.filmed(number);
         setLevelViews(writing, demo, level, filmed);
-        filmTimes.enterLevel(level.offset);
+        filmTimes.enterLevel(level.offset, level.firstTime);
         pacing.enterLevel(number);
         bool following = filmed;
         for (int32_t i = level.firstBlock; i < endOf(demo, level); ++i) {
