@@ -5,13 +5,16 @@
 class CameraScript;
 
 // The centre-screen status line of a live frame: where the playback time
-// stands in the camera path (only while following it), then the demo time.
+// stands in the camera path (only while following it), then the demo time,
+// and while following the film's speed there when it is not 1.
 constexpr int STATUS_BAR_WIDTH = 30;  // dashes in the segment bar
 
 // "(+)\n" at a key, else a bar of dashes with "+" at the segment fraction
 // rounded to thirtieths, or nothing when no segment covers the time
 // (fraction -1).
 std::string segmentMark(bool atKey, float fraction);
+// " x0.25" for a film speed other than 1, three digits at most; "" at 1.
+std::string speedMark(float speed);
 // A demo time in seconds as minutes:seconds.hundredths, without minutes
 // below one minute: 0.00, 59.99, 1:15.25, 10:00.50. Digits are truncated.
 std::string demoClock(float seconds);
