@@ -64,7 +64,11 @@ bool FilmPacing::merges(int32_t index) {
     if (film.uniform() || earlier < 0 || !isMoment(index) || demo.blocks[static_cast<size_t>(index)].intermission) {
         return false;
     }
-    if (index + 1 >= demo.levels[level].endBlock || index + 1 >= static_cast<int32_t>(demo.blocks.size())) return false;
+    // Only into a moment of the same level, which shows it on.
+    const int32_t next = index + 1;
+    if (next >= demo.levels[level].endBlock || next >= static_cast<int32_t>(demo.blocks.size()) || !isMoment(next)) {
+        return false;
+    }
     const float time = demo.blocks[static_cast<size_t>(index)].time;
     if (!(film.speedAt(time) > 1) || !(film.filmAt(time) - lastFilm < SHORTEST_GAP)) return false;
     OnceReader reader(mergedMessages);

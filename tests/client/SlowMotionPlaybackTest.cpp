@@ -16,42 +16,13 @@
 #include "support/Paths.h"
 #include "support/QuakeClient.h"
 #include "support/RunCommand.h"
+#include "support/SpeedScripts.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr float FAST = 20, SLOW = 0.25f;
-constexpr float RAMP = 0.1f, SLOW_STRETCH = 1;
-
-// The created script's segment, and from a third of the way keys that slow
-// the film down to SLOW for SLOW_STRETCH seconds; FAST before and after.
-CameraScript slowSegmentScript(const Demo& demo, float& slowFrom) {
-    CameraScript script;
-    script.createFromDemo(demo);
-    const float first = demo.startTime(), last = demo.endTime();
-    slowFrom = first + (last - first) / 3;
-    const float position[3] = {demo.playerStart.position[0], demo.playerStart.position[1],
-                               demo.playerStart.position[2] + 24};
-    const float angles[3] = {0, demo.playerStart.angles[1], 0};
-    const float times[4] = {slowFrom - RAMP, slowFrom, slowFrom + SLOW_STRETCH, slowFrom + SLOW_STRETCH + RAMP};
-    const float speeds[4] = {FAST, SLOW, SLOW, FAST};
-    for (int k = 0; k < 4; ++k) {
-        script.addKey(times[k], position, angles);
-        script.settings[times[k]].speed = speeds[k];
-    }
-    return script;
-}
-
-// How long the film lasts in a client: each level's stretch on its own
-// clock, from its first moment to its last.
-double filmSeconds(const Demo& demo, const FilmClock& film) {
-    double seconds = 0;
-    for (const DemoLevel& level : demo.levels) {
-        if (level.timed) seconds += film.filmAt(level.lastTime) - film.filmAt(level.firstTime);
-    }
-    return seconds;
-}
+constexpr float FAST = 20, SLOW = 0.25f, SLOW_SECONDS = 1;
 
 double secondsIn(const std::string& summary, const std::string& pattern) {
     std::smatch found;
@@ -72,7 +43,7 @@ TEST_P(SlowMotionInTheRealClient, PlaysToItsEndInTheFilmsLength) {
         ASSERT_TRUE(demo.load(input));
     }
     float slowFrom = 0;
-    const CameraScript script = slowSegmentScript(demo, slowFrom);
+    const CameraScript script = slowSegmentScript(demo, FAST, SLOW, SLOW_SECONDS, slowFrom);
     ASSERT_TRUE(script.save(dir + "/slow.pvk"));
     const FilmClock film(script, demo.levels[0].firstTime);
     const double length = filmSeconds(demo, film);

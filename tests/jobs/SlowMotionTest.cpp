@@ -13,6 +13,7 @@
 #include "jobs/FilmPacing.h"
 #include "jobs/OutputGeneration.h"
 #include "messages/TextMessage.h"
+#include "messages/TimeMessage.h"
 #include "script/CameraScript.h"
 #include "script/FilmClock.h"
 #include "script/PathEvaluation.h"
@@ -261,6 +262,58 @@ TEST_F(InBetweens, TheCameraAndTheViewFollowThePath) {
         lastYaw = out.demo.blocks[i].viewAngles[1];
     }
 }
+
+// --- Levels ----------------------------------------------------------------
+
+// Two levels whose clocks both start at 1.5 s, ten blocks 0.1 s apart each.
+SyntheticDemo twoLevels() {
+    SyntheticDemo demo("-1\n");
+    for (const char* map : {"maps/one.bsp", "maps/two.bsp"}) {
+        demo.block(wire::concat({wire::serverInfo("level", {map, "progs/player.mdl"}, {}), wire::signOnNum(1)}));
+        demo.block(wire::signOnNum(2));
+        demo.block(wire::signOnNum(3));
+        for (int i = 0; i < 10; ++i) {
+            demo.block(wire::concat({wire::timeMessage(recordedTime(i)), wire::entityOrigin(WALKER, 8.0f * i, 0, 24, 0)}));
+        }
+    }
+    demo.block(wire::disconnect());
+    return demo;
+}
+
+struct LevelCase {
+    const char* name;
+    std::string speed;         // the one key's
+    double secondLevelStarts;  // its first time as written
+};
+
+class FilmLevels : public ::testing::TestWithParam<LevelCase> {};
+
+// The second level keeps its own clock, later by the delay gathered on the
+// first (0.9 s of it and the second between the levels, at the speed); a
+// faster film does not take it before its recorded start.
+TEST_P(FilmLevels, EachLevelKeepsItsOwnClock) {
+    const std::string folder = freshTempDir("film-levels");
+    ASSERT_TRUE(twoLevels().writeTo(folder + "/in.dem"));
+    const Demo input = loaded(folder + "/in.dem");
+    ASSERT_EQ(input.levels.count(), 2);
+    CameraScript script;
+    const float first = input.levels[0].firstTime, last = input.levels[1].lastTime;
+    const std::string keys = std::to_string(first) + ":(0,0,0)->(0,0,0)   " + std::to_string(last) + ":(0,0,0)->(0,0,0)   \n";
+    ASSERT_TRUE(script.read(keys + "key " + std::to_string(first) + " speed " + GetParam().speed + "\n", "l.pvk"));
+    PathEvaluation evaluation(input);
+    ASSERT_TRUE(writeOutputDemo(input, script, evaluation, folder + "/out.dem"));
+    const Demo output = loaded(folder + "/out.dem");
+    const std::vector<MessagePtr> messages = output.blocks[static_cast<size_t>(output.levels[1].playStart)].parsedMessages(&output.models);
+    const auto* time = dynamic_cast<const TimeMessage*>(messages.front().get());
+    ASSERT_NE(time, nullptr);
+    EXPECT_NEAR(time->serverTime, GetParam().secondLevelStarts, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, FilmLevels,
+                         ::testing::Values(LevelCase{"AsRecorded", "1", FIRST_TIME},
+                                           LevelCase{"HalfSpeed", "0.5", FIRST_TIME + 0.9 + 1},
+                                           LevelCase{"TwiceAsFast", "2", FIRST_TIME}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- Faster than the recording ---------------------------------------------
 
