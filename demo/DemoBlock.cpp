@@ -220,7 +220,8 @@ void DemoBlock::copyRecordedBytes(MessageBuffer& out, const MessageWriteState& o
         const int32_t nextRewrite = k < rewriteCount ? rewriteStart[k] : size;
         if (timePending && timeStart < nextRewrite) {
             out.writeBytes(data + from, timeStart - from);
-            rewriteAt(timeStart, out, output);
+            ByteCursor recorded(data, size, timeStart + 1);
+            TimeMessage(recorded.readFloat()).write(out, output);
             from = timeStart + TIME_MESSAGE_BYTES;
             timePending = false;
         }

@@ -69,8 +69,10 @@ bool FilmPacing::merges(int32_t index) {
     if (next >= demo.levels[level].endBlock || next >= static_cast<int32_t>(demo.blocks.size()) || !isMoment(next)) {
         return false;
     }
+    // Faster than recorded: less film than timeline since the block written last.
     const float time = demo.blocks[static_cast<size_t>(index)].time;
-    if (!(film.speedAt(time) > 1) || !(film.filmAt(time) - lastFilm < SHORTEST_GAP)) return false;
+    const double filmGap = film.filmAt(time) - lastFilm;
+    if (!(filmGap < SHORTEST_GAP) || !(filmGap < time - lastTime)) return false;
     OnceReader reader(mergedMessages);
     demo.blocks[static_cast<size_t>(index)].visitMessages(reader, &demo.models);
     return true;
@@ -110,6 +112,7 @@ bool FilmPacing::writeInBetweens(int32_t index, DemoWriter& file, const MessageW
         }
         if (!file.writeBlock(bytes, angles)) return false;
         lastFilm = film.filmAt(t);
+        lastTime = t;
     }
     return true;
 }
@@ -119,5 +122,6 @@ void FilmPacing::wrote(int32_t index, bool filmed) {
     if (!isMoment(index)) return;
     earlier = index;
     earlierFilmed = filmed;
-    lastFilm = film.filmAt(demo.blocks[static_cast<size_t>(index)].time);
+    lastTime = demo.blocks[static_cast<size_t>(index)].time;
+    lastFilm = film.filmAt(lastTime);
 }

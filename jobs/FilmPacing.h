@@ -49,9 +49,10 @@ private:
     int32_t level = 0;
     EntityBaselines baselines;
     // The last timed block written on the level, -1 for none; whether it was
-    // filmed, and the film time of the last timed block written.
+    // filmed, and the timeline and film times of the last timed block written.
     int32_t earlier = -1;
     bool earlierFilmed = false;
+    double lastTime = 0;
     double lastFilm = 0;
     MergedMessages mergedMessages;
     MessageBuffer bytes{0};  // reused for every in-between block

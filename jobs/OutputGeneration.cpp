@@ -81,7 +81,7 @@ private:
             if (playing && !pacing.writeInBetweens(i, file, writing, shots)) return false;
             const bool written = following && playing ? writeFilmed(block, i, number) : writePlain(block);
             if (!written) return false;
-            pacing.wrote(i, following && playing);
+            if (playing) pacing.wrote(i, following);
         }
         return true;
     }

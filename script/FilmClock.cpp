@@ -17,34 +17,31 @@ constexpr int SEARCH_STEPS = 60;
 
 }  // namespace
 
-FilmClock::FilmClock(const CameraScript& script, double start) : script(script), start(start) {
+FilmClock::FilmClock(const CameraScript& script, double start) : start(start) {
     std::vector<double> keys;
     for (const float time : script.speedKeyTimes()) keys.push_back(time);
     const bool everywhereOne = std::all_of(keys.begin(), keys.end(), [&script](double time) {
         return script.settings.at(static_cast<float>(time)).speed == KeySettings::SPEED_DEFAULT;
     });
     if (keys.empty() || everywhereOne || !std::isfinite(start)) return;
-    nodes.push_back({start, 0, lagAt(start)});
+    const auto lagAt = [&script](double t) { return 1 / script.speedAt(static_cast<float>(t)) - 1; };
+    const double startLag = lagAt(start);
+    nodes.push_back({start, 0, startLag, startLag});
+    const auto addNode = [this, &lagAt](double time) {
+        const Node& last = nodes.back();
+        const double lag = lagAt(time);
+        const double middle = lagAt((last.time + time) / 2);
+        nodes.push_back({time, last.delay + (time - last.time) * (last.lag + 4 * middle + lag) / 6, lag, middle});
+    };
     for (size_t k = 0; k + 1 < keys.size(); ++k) {
         const double from = std::max(keys[k], start);
         const double to = keys[k + 1];
         if (!(to > from)) continue;
-        if (from > nodes.back().time) {
-            const Node& last = nodes.back();
-            nodes.push_back({from, last.delay + (from - last.time) * last.lag, lagAt(from)});
-        }
+        if (from > nodes.back().time) addNode(from);
         const double step = (to - from) / PIECES_PER_STRETCH;
-        for (int i = 1; i <= PIECES_PER_STRETCH; ++i) {
-            const Node& last = nodes.back();
-            const double time = i == PIECES_PER_STRETCH ? to : from + i * step;
-            const double lag = lagAt(time);
-            const double middle = lagAt((last.time + time) / 2);
-            nodes.push_back({time, last.delay + (time - last.time) * (last.lag + 4 * middle + lag) / 6, lag});
-        }
+        for (int i = 1; i <= PIECES_PER_STRETCH; ++i) addNode(i == PIECES_PER_STRETCH ? to : from + i * step);
     }
 }
-
-double FilmClock::speedAt(double t) const { return script.speedAt(static_cast<float>(t)); }
 
 // Past the last node the speed holds, and so does the rate the delay grows at.
 double FilmClock::delayAt(double t) const {
@@ -53,7 +50,11 @@ double FilmClock::delayAt(double t) const {
         std::upper_bound(nodes.begin(), nodes.end(), t, [](double time, const Node& node) { return time < node.time; });
     const Node& node = *(after - 1);
     if (after == nodes.end()) return node.delay + (t - node.time) * node.lag;
-    return node.delay + (t - node.time) * (node.lag + 4 * lagAt((node.time + t) / 2) + lagAt(t)) / 6;
+    const double length = after->time - node.time;
+    const double v = (t - node.time) / length;
+    const double v2 = v * v, v3 = v2 * v;
+    return node.delay + length * (node.lag * (2 * v3 / 3 - 1.5 * v2 + v) + after->lagBefore * (2 * v2 - 4 * v3 / 3) +
+                                  after->lag * (2 * v3 / 3 - v2 / 2));
 }
 
 double FilmClock::timelineAt(double film, double from, double to) const {

@@ -12,7 +12,7 @@ class CameraScript;
 // script without a speed runs at 1: its film time is its timeline time.
 class FilmClock {
 public:
-    // The speed is the script's (CameraScript::speedAt), read once here: a
+    // The speed is the script's (CameraScript::speedAt), read here only: a
     // script changed afterwards needs a clock of its own.
     FilmClock(const CameraScript& script, double start);
 
@@ -25,20 +25,19 @@ public:
     // The timeline time between from and to whose film time is film, for
     // from <= to; from or to when film lies outside their film times.
     double timelineAt(double film, double from, double to) const;
-    // Demo seconds per second of film at timeline time t.
-    double speedAt(double t) const;
 
 private:
     // Where the delay is known: the start, points dividing the stretches
-    // between keys that set a speed, and the last such key.
+    // between keys that set a speed, and the last such key. Between two
+    // nodes 1/speed - 1 is taken as the parabola through its values at both
+    // and halfway, whose integral Simpson's rule gives exactly.
     struct Node {
         double time;
         double delay;
-        double lag;  // 1/speed - 1 there
+        double lag;        // 1/speed - 1 there
+        double lagBefore;  // halfway back to the node before
     };
-    double lagAt(double t) const { return 1 / speedAt(t) - 1; }
 
-    const CameraScript& script;
     const double start;
     std::vector<Node> nodes;  // in time order; empty for a uniform clock
 };
