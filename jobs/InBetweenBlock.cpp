@@ -11,10 +11,6 @@
 
 namespace {
 
-constexpr uint32_t AXIS_FLAGS[3] = {EntityUpdateMessage::ENT_X, EntityUpdateMessage::ENT_Y,
-                                    EntityUpdateMessage::ENT_Z};
-constexpr uint32_t ANGLE_FLAGS[3] = {EntityUpdateMessage::ENT_PITCH, EntityUpdateMessage::ENT_YAW,
-                                     EntityUpdateMessage::ENT_ROLL};
 constexpr uint32_t SECOND_FLAG_BYTE = 0xFF00;
 
 // The player state and the entity updates of a block.
@@ -42,9 +38,9 @@ struct Placement {
 Placement placementOf(const EntityUpdateMessage& update, const EntityState& baseline) {
     Placement placement{};
     for (int axis = 0; axis < 3; ++axis) {
-        const bool sent = (update.flags & AXIS_FLAGS[axis]) != 0;
+        const bool sent = (update.flags & EntityUpdateMessage::AXIS_FLAGS[axis]) != 0;
         placement.units[axis] = update.format.unitsFromCoord(sent ? update.origin[axis] : baseline.origin[axis]);
-        const bool turned = (update.flags & ANGLE_FLAGS[axis]) != 0;
+        const bool turned = (update.flags & EntityUpdateMessage::ANGLE_FLAGS[axis]) != 0;
         placement.degrees[axis] = update.format.degreesFromAngle(turned ? update.angles[axis] : baseline.angles[axis]);
     }
     placement.model = (update.flags & EntityUpdateMessage::ENT_MODEL) != 0 ? update.model : baseline.model;
@@ -92,13 +88,13 @@ EntityUpdateMessage InBetweenBlock::entityAt(const EntityUpdateMessage& from, co
     EntityUpdateMessage between = from;
     for (int axis = 0; axis < 3; ++axis) {
         // A field neither update sends stays at the baseline in both.
-        if (((from.flags | to.flags) & AXIS_FLAGS[axis]) != 0) {
-            between.flags |= AXIS_FLAGS[axis];
+        if (((from.flags | to.flags) & EntityUpdateMessage::AXIS_FLAGS[axis]) != 0) {
+            between.flags |= EntityUpdateMessage::AXIS_FLAGS[axis];
             between.origin[axis] =
                 from.format.coordFromUnits(start.units[axis] + share * (end.units[axis] - start.units[axis]));
         }
-        if (((from.flags | to.flags) & ANGLE_FLAGS[axis]) != 0) {
-            between.flags |= ANGLE_FLAGS[axis];
+        if (((from.flags | to.flags) & EntityUpdateMessage::ANGLE_FLAGS[axis]) != 0) {
+            between.flags |= EntityUpdateMessage::ANGLE_FLAGS[axis];
             between.angles[axis] =
                 from.format.angleFromDegrees(blendAngle(start.degrees[axis], end.degrees[axis], share));
         }
