@@ -19,7 +19,10 @@ constexpr int SEARCH_STEPS = 60;
 
 FilmClock::FilmClock(const CameraScript& script, double start) : start(start) {
     std::vector<double> keys;
-    for (const float time : script.speedKeyTimes()) keys.push_back(time);
+    // A key at a time no float holds is never reached.
+    for (const float time : script.speedKeyTimes()) {
+        if (std::isfinite(time)) keys.push_back(time);
+    }
     const bool everywhereOne = std::all_of(keys.begin(), keys.end(), [&script](double time) {
         return script.settings.at(static_cast<float>(time)).speed == KeySettings::SPEED_DEFAULT;
     });

@@ -97,7 +97,11 @@ float CameraScript::keyedSettingAt(float t, std::optional<float> KeySettings::*s
         const CurveJoin before = i > 0 ? joinOf(keys[i - 1], from) : CurveJoin();
         const CurveJoin after = i + 2 < keys.size() ? joinOf(to, keys[i + 2]) : CurveJoin();
         const Tangents rates = curveTangents(settingChord(from, to), before, after, Rotation());
-        value = hermite({from.value, 0, 0}, rates.start, {to.value, 0, 0}, rates.end, to.time - from.time, share)[0];
+        const double curve =
+            hermite({from.value, 0, 0}, rates.start, {to.value, 0, 0}, rates.end, to.time - from.time, share)[0];
+        if (std::isfinite(curve)) value = curve;
     }
+    // Keys at times no float holds (inf) give no share: the earlier key holds.
+    if (!std::isfinite(value)) value = from.value;
     return static_cast<float>(std::clamp(value, double{lowest}, double{highest}));
 }

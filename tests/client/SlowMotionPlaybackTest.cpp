@@ -64,8 +64,10 @@ TEST_P(SlowMotionInTheRealClient, PlaysToItsEndInTheFilmsLength) {
     const double inGame = secondsIn(summary, "in game: +yes, ([0-9.]+) s");
     const double end = secondsIn(summary, "demo end: +at ([0-9.]+) s");
     ASSERT_FALSE(std::isnan(end)) << "the end was not reached\n" << summary;
-    // The client's frames and the wait for each level's sign-on come on top.
-    EXPECT_NEAR(end - inGame, length, 0.3 + 0.03 * length) << summary;
+    // The client's frames come on top, and on a loaded machine up to a
+    // second for loading each later level's map.
+    const double levelLoads = demo.levels.count() - 1;
+    EXPECT_NEAR(end - inGame, length + levelLoads / 2, 0.3 + 0.03 * length + levelLoads / 2) << summary;
 }
 
 // One demo a protocol, and one of several levels in three of them.

@@ -80,6 +80,22 @@ TEST(FilmClock, ASmoothRampMatchesItsIntegralTakenFinely) {
     EXPECT_NEAR(clock.filmAt(10) - 1, film, 1e-4);
 }
 
+// A key whose time no float holds (1e50 reads as infinity) is never reached:
+// the speed holds at the key before it, and nothing becomes non-finite.
+TEST(FilmClock, AKeyBeyondEveryFloatIsNeverReached) {
+    CameraScript script;
+    ASSERT_TRUE(script.read("0:(0,0,0)->(0,0,0)   1e50:(0,0,0)->(0,0,0)   \npath smooth\n"
+                            "key 0 fov 30 speed 0.5\nkey 1e50 fov 170 speed 2\n",
+                            "far.pvk"));
+    for (const float t : {0.0f, 1.0f, 1e30f, INFINITY}) {
+        EXPECT_EQ(script.fovAt(t), t == INFINITY ? 170 : 30) << t;
+        EXPECT_EQ(script.speedAt(t), t == INFINITY ? 2 : 0.5f) << t;
+    }
+    const FilmClock clock(script, 0);
+    EXPECT_DOUBLE_EQ(clock.filmAt(10), 20);
+    EXPECT_DOUBLE_EQ(clock.timelineAt(20, 0, 100), 10);
+}
+
 TEST(FilmClock, SpeedOneEverywhereIsUniform) {
     EXPECT_TRUE(FilmClock(scriptOf(""), 1).uniform());
     EXPECT_TRUE(FilmClock(scriptOf("key 2 speed 1\nkey 6 speed 1.0\n"), 1).uniform());
