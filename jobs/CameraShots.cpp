@@ -15,8 +15,8 @@ CameraShot CameraShots::film(const DemoBlock& block, int32_t index, int32_t leve
     return shot;
 }
 
-CameraShot CameraShots::filmAt(float t, const ProtocolFormat& protocol, int32_t index, int32_t level) {
-    path.evaluate(evaluation, level, t, index, position, cameraAngles);
+CameraShot CameraShots::filmAt(float t, const ProtocolFormat& protocol, const ShownMoment& moment, int32_t level) {
+    path.evaluate(evaluation, level, t, moment, position, cameraAngles);
     std::string command = zoom.filmed(t);
     return CameraShot(EntityUpdateMessage(cameraEntity, position, cameraAngles, protocol), command);
 }

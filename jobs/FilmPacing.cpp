@@ -11,6 +11,7 @@
 #include "messages/MessageVisitor.h"
 #include "messages/TimeMessage.h"
 #include "script/FilmClock.h"
+#include "script/PathEvaluation.h"
 #include "script/PathValues.h"
 
 namespace {
@@ -96,7 +97,7 @@ bool FilmPacing::writeInBetweens(int32_t index, DemoWriter& file, const MessageW
         float angles[3];
         std::optional<CameraShot> shot;
         if (earlierFilmed) {
-            shot = shots.filmAt(static_cast<float>(t), from.protocol, earlier, level);
+            shot = shots.filmAt(static_cast<float>(t), from.protocol, ShownMoment(earlier, index, share), level);
             for (int axis = 0; axis < 3; ++axis) angles[axis] = shots.angles()[axis];
         } else {
             for (int axis = 0; axis < 3; ++axis) {

@@ -4,6 +4,7 @@
 
 #include "demo/DemoBlock.h"
 #include "demo/EntityBaselines.h"
+#include "demo/EntityTracks.h"
 #include "messages/ClientDataMessage.h"
 #include "messages/MessageVisitor.h"
 #include "messages/TimeMessage.h"
@@ -83,7 +84,7 @@ EntityUpdateMessage InBetweenBlock::entityAt(const EntityUpdateMessage& from, co
     const Placement end = placementOf(to, baseline);
     if (start.model != end.model) return from;
     for (int axis = 0; axis < 3; ++axis) {
-        if (!(std::fabs(end.units[axis] - start.units[axis]) <= TELEPORT_UNITS)) return from;
+        if (!(std::fabs(end.units[axis] - start.units[axis]) <= EntityTracks::TELEPORT_UNITS)) return from;
     }
     EntityUpdateMessage between = from;
     for (int axis = 0; axis < 3; ++axis) {

@@ -21,10 +21,6 @@ class ModelRegistry;
 // earlier block's, so they change only where the recording changes them.
 class InBetweenBlock {
 public:
-    // A client takes a move of more than this on any axis for a teleport
-    // and does not blend it either.
-    static constexpr double TELEPORT_UNITS = 100;
-
     InBetweenBlock(const DemoBlock& earlier, const DemoBlock& later, const EntityBaselines& baselines,
                    const ModelRegistry* models);
 

@@ -73,8 +73,9 @@ Demo loaded(const std::string& path) {
 }
 
 // The camera moves along x through the demo; options add speeds.
-CameraScript scriptWith(const std::string& options) {
-    const std::string keys = "1.5:(0,0,64)->(0,0,0)   4.4:(290,0,64)->(0,90,0)   \n";
+const std::string MOVING_KEYS = "1.5:(0,0,64)->(0,0,0)   4.4:(290,0,64)->(0,90,0)   \n";
+
+CameraScript scriptWith(const std::string& options, const std::string& keys = MOVING_KEYS) {
     CameraScript script;
     const ScriptLoad read = script.read(keys + options, "speed.pvk");
     EXPECT_TRUE(read) << read.error;
@@ -88,12 +89,12 @@ struct Output {
     std::vector<std::vector<std::string>> prints;  // the prints of each output block
 };
 
-Output converted(const std::string& options) {
+Output converted(const std::string& options, const std::string& keys = MOVING_KEYS) {
     Output out;
     const std::string folder = freshTempDir("slow-motion");
     EXPECT_TRUE(fixture().writeTo(folder + "/in.dem"));
     out.input = loaded(folder + "/in.dem");
-    const CameraScript script = scriptWith(options);
+    const CameraScript script = scriptWith(options, keys);
     PathEvaluation evaluation(out.input);
     EXPECT_TRUE(writeOutputDemo(out.input, script, evaluation, folder + "/out.dem"));
     out.demo = loaded(folder + "/out.dem");
@@ -261,6 +262,23 @@ TEST_F(InBetweens, TheCameraAndTheViewFollowThePath) {
         EXPECT_GE(out.demo.blocks[i].viewAngles[1], lastYaw) << i;
         lastYaw = out.demo.blocks[i].viewAngles[1];
     }
+}
+
+// A camera standing aside that looks at the walker turns with it in every
+// block, the in-between ones too: it aims where the walker stands then.
+TEST(InBetweenAims, FollowTheTargetBetweenItsPlaces) {
+    const Output out = converted("key 1.5 speed 0.25 look 1\n",
+                                 "1.5:(0,100,24)->(0,0,0)   4.4:(0,100,24)->(0,0,0)   \n");
+    float lastYaw = 0;
+    int turns = 0;
+    // Up to the last key, at the last game block.
+    for (size_t i = 4; out.game[i - 1] != GAME_BLOCKS - 1; ++i) {
+        const float yaw = out.demo.blocks[i].viewAngles[1];
+        if (i > 4) EXPECT_GT(yaw, lastYaw) << i;
+        turns += yaw > lastYaw;
+        lastYaw = yaw;
+    }
+    EXPECT_GT(turns, 200);
 }
 
 // --- Levels ----------------------------------------------------------------
