@@ -14,6 +14,7 @@
 #include "messages/ClientDataMessage.h"
 #include "messages/MessageVisitor.h"
 #include "messages/SetViewMessage.h"
+#include "messages/TextMessage.h"
 #include "messages/TimeMessage.h"
 #include "script/FilmClock.h"
 #include "script/PathEvaluation.h"
@@ -37,6 +38,9 @@ public:
             opcode == BaselineMessage::LONG_OPCODE_BYTE) {
             return;
         }
+        // The zoom's commands are the output's own too.
+        const auto* command = dynamic_cast<const StuffTextMessage*>(&message);
+        if (command && command->text.rfind("fov ", 0) == 0) return;
         MessageBuffer bytes(1 << 16);
         message.write(bytes, MessageWriteState{});
         written.emplace_back(bytes.storage.begin(), bytes.storage.begin() + bytes.length);
@@ -78,14 +82,22 @@ int longGaps(const Demo& demo, double limit, double from = 0, double to = -1) {
     return count;
 }
 
-void checkSlowSegment(const std::string& path, float around) {
+enum class Path { LINEAR, SMOOTH_ZOOM_LOOK };
+
+void checkSlowSegment(const std::string& path, float around, Path kind = Path::LINEAR) {
     Demo input;
     {
         CoutCapture quiet;
         ASSERT_TRUE(input.load(path));
     }
     float slowFrom = 0;
-    const CameraScript script = slowSegmentScript(input, around, SLOW, SLOW_SECONDS, slowFrom);
+    CameraScript script = slowSegmentScript(input, around, SLOW, SLOW_SECONDS, slowFrom);
+    if (kind == Path::SMOOTH_ZOOM_LOOK) {
+        script.path = PathKind::SMOOTH;
+        script.settings[script.segments.front().start.time].look = 1;
+        script.settings[script.segments.front().start.time].fov = 60;
+        script.settings[slowFrom].fov = 30;
+    }
     const FilmClock film(script, input.levels[0].firstTime);
     const std::string out = freshTempDir("slow-real") + "/out.dem";
     PathEvaluation evaluation(input);
@@ -123,14 +135,35 @@ void checkSlowSegment(const std::string& path, float around) {
     // longer stand where the film is at the recording's speed, as recorded.
     const double limit = FilmPacing::LONGEST_GAP + 1e-4;
     const float slowTo = slowFrom + SLOW_SECONDS;
-    if (around == 1) {
+    if (around == 1 && kind == Path::LINEAR) {
         EXPECT_EQ(longGaps(output, limit), longGaps(input, limit, slowFrom - 0.1, slowTo + 0.1)) << path;
+    }
+    // A smooth speed curve swings past its keys on either side, where the
+    // film may be faster than recorded; inside the slow stretch on the first
+    // level, whose times are the timeline's, no gap is too long.
+    if (kind == Path::SMOOTH_ZOOM_LOOK && input.levels[0].holdsTime(slowTo)) {
+        const double from = film.filmAt(slowFrom), to = film.filmAt(slowTo);
+        const int overlapping = longGaps(output, limit) - longGaps(output, limit, from, to);
+        EXPECT_EQ(overlapping, 0) << path;
+        int inside = 0;
+        for (const DemoLevel& level : output.levels) {
+            for (int32_t i = level.playStart; i < level.endBlock; ++i) {
+                const float time = output.blocks[static_cast<size_t>(i)].time;
+                inside += time >= from && time <= to;
+            }
+        }
+        EXPECT_GE(inside, static_cast<int>((to - from) / FilmPacing::LONGEST_GAP)) << path;
     }
 }
 
 TEST(SlowMotionRealDemos, EveryDemoWithASlowSegment) {
     if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
     for (const std::string& path : everyRealDemo()) checkSlowSegment(path, 1);
+}
+
+TEST(SlowMotionRealDemos, EveryDemoWithASlowSegmentOnASmoothPathThatZoomsAndLooks) {
+    if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
+    for (const std::string& path : everyRealDemo()) checkSlowSegment(path, 1, Path::SMOOTH_ZOOM_LOOK);
 }
 
 TEST(SlowMotionRealDemos, EveryDemoWithASlowSegmentInAFastFilm) {
