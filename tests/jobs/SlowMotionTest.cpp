@@ -283,7 +283,8 @@ TEST(InBetweenAims, FollowTheTargetBetweenItsPlaces) {
 
 // --- Levels ----------------------------------------------------------------
 
-// Two levels whose clocks both start at 1.5 s, ten blocks 0.1 s apart each.
+// Two levels whose clocks both start at 1.5 s, ten blocks 0.1 s apart each,
+// the player turning by 10 degrees a block.
 SyntheticDemo twoLevels() {
     SyntheticDemo demo("-1\n");
     for (const char* map : {"maps/one.bsp", "maps/two.bsp"}) {
@@ -291,7 +292,8 @@ SyntheticDemo twoLevels() {
         demo.block(wire::signOnNum(2));
         demo.block(wire::signOnNum(3));
         for (int i = 0; i < 10; ++i) {
-            demo.block(wire::concat({wire::timeMessage(recordedTime(i)), wire::entityOrigin(WALKER, 8.0f * i, 0, 24, 0)}));
+            demo.block(wire::concat({wire::timeMessage(recordedTime(i)), wire::entityOrigin(WALKER, 8.0f * i, 0, 24, 0)}),
+                       0, 10.0f * i, 0);
         }
     }
     demo.block(wire::disconnect());
@@ -325,6 +327,29 @@ TEST_P(FilmLevels, EachLevelKeepsItsOwnClock) {
     const auto* time = dynamic_cast<const TimeMessage*>(messages.front().get());
     ASSERT_NE(time, nullptr);
     EXPECT_NEAR(time->serverTime, GetParam().secondLevelStarts, 1e-4);
+}
+
+// A level without keys is seen through the player's eyes: between two
+// recorded views an in-between block turns the view part of the way.
+TEST(FilmLevels, AnUnfilmedLevelsInBetweensTurnThePlayersView) {
+    const std::string folder = freshTempDir("film-levels");
+    ASSERT_TRUE(twoLevels().writeTo(folder + "/in.dem"));
+    const Demo input = loaded(folder + "/in.dem");
+    const std::string first = std::to_string(input.levels[0].firstTime);
+    const std::string last = std::to_string(input.levels[0].lastTime);
+    CameraScript script;
+    ASSERT_TRUE(script.read(first + ":(0,0,0)->(0,0,0)   " + last + ":(0,0,0)->(0,0,0)   \nkey " + first + " speed 0.25\n",
+                            "l.pvk"));
+    PathEvaluation evaluation(input);
+    ASSERT_TRUE(writeOutputDemo(input, script, evaluation, folder + "/out.dem"));
+    const Demo output = loaded(folder + "/out.dem");
+    const DemoLevel& second = output.levels[1];
+    // Seven in-betweens in each of the nine gaps, the yaw growing all along.
+    EXPECT_EQ(second.endBlock - second.playStart, 10 + 9 * 7 + 1);
+    for (int32_t i = second.playStart + 1; i + 1 < second.endBlock; ++i) {
+        EXPECT_GT(output.blocks[static_cast<size_t>(i)].viewAngles[1], output.blocks[static_cast<size_t>(i - 1)].viewAngles[1])
+            << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Speeds, FilmLevels,
