@@ -74,6 +74,9 @@ bool FilmPacing::merges(int32_t index) {
     const float time = demo.blocks[static_cast<size_t>(index)].time;
     const double filmGap = film.filmAt(time) - lastFilm;
     if (!(filmGap < SHORTEST_GAP) || !(filmGap < time - lastTime)) return false;
+    // Nor where the next block lies so far on that in-between blocks would
+    // come before it: they would show the game without this block's moment.
+    if (!(film.filmAt(demo.blocks[static_cast<size_t>(next)].time) - lastFilm <= LONGEST_GAP)) return false;
     OnceReader reader(mergedMessages);
     demo.blocks[static_cast<size_t>(index)].visitMessages(reader, &demo.models);
     return true;

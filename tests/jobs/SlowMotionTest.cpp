@@ -385,4 +385,44 @@ TEST(FasterFilm, MergedBlocksKeepEveryMessageInOrder) {
     }
 }
 
+// Fast up to a recorded pause of a second, slow after it: the block before
+// the pause is written in its own moment, not merged across the in-between
+// blocks that fill the pause.
+TEST(FasterFilm, NoBlockMergesAcrossAPause) {
+    SyntheticDemo file("-1\n");
+    file.block(wire::concat({wire::serverInfo("walk", {"maps/walk.bsp", "progs/player.mdl"}, {}), wire::signOnNum(1)}));
+    file.block(wire::signOnNum(2));
+    file.block(wire::signOnNum(3));
+    const float times[] = {1.5f, 1.6f, 1.7f, 1.8f, 1.9f, 2.0f, 3.0f, 3.1f};
+    for (int i = 0; i < 8; ++i) {
+        file.block(wire::concat({wire::timeMessage(times[i]), wire::printMessage(blockName(i)),
+                                 wire::entityOrigin(WALKER, 16.0f * i, 0, 24, 0)}));
+    }
+    file.block(wire::disconnect());
+    const std::string folder = freshTempDir("pause");
+    ASSERT_TRUE(file.writeTo(folder + "/in.dem"));
+    const Demo input = loaded(folder + "/in.dem");
+    CameraScript script;
+    ASSERT_TRUE(script.read("1.5:(0,0,0)->(0,0,0)   3.1:(0,0,0)->(0,0,0)   \nkey 1.5 speed 10\nkey 3.1 speed 0.25\n", "p.pvk"));
+    PathEvaluation evaluation(input);
+    ASSERT_TRUE(writeOutputDemo(input, script, evaluation, folder + "/out.dem"));
+    const Demo output = loaded(folder + "/out.dem");
+    const FilmClock film(script, 1.5);
+    // Each print stands in its own moment's block, or in the next one when it
+    // merged: never a pause of film later.
+    int found = 0;
+    for (const DemoBlock& block : output.blocks) {
+        for (const MessagePtr& message : block.parsedMessages(&output.models)) {
+            const auto* print = dynamic_cast<const PrintMessage*>(message.get());
+            if (!print) continue;
+            const int game = std::stoi(print->text.substr(6));
+            const double late = block.time - film.filmAt(times[game]);
+            EXPECT_GE(late, -1e-4) << print->text;
+            EXPECT_LE(late, FilmPacing::LONGEST_GAP) << print->text;
+            ++found;
+        }
+    }
+    EXPECT_EQ(found, 8);
+}
+
 }  // namespace
