@@ -1,5 +1,6 @@
-// The cost of a smooth camera path against the straight one: the same keys
-// on the same loaded demo, written out with each; and how much the camera's
+// The cost of a smooth camera path, and of a slow segment, against the
+// straight path at speed 1: the same keys on the same loaded demo, written
+// out with each; and how much the camera's
 // velocity changes at the keys with each, reported as counters.
 #include <benchmark/benchmark.h>
 
@@ -104,7 +105,23 @@ std::string smoothLookZoom(const Demo& demo) {
     return options;
 }
 
+// Four seconds at a quarter of the speed, ramping from and back to 1 over
+// the segments on either side: in-between blocks and film times.
+std::string slowSegment(const Demo& demo) {
+    std::string options;
+    const float speeds[4] = {1, 0.25f, 0.25f, 1};
+    const int keys[4] = {0, 1, 3, 4};
+    for (int k = 0; k < 4; ++k) {
+        char line[64];
+        std::snprintf(line, sizeof line, "key %.6f speed %g\n", demo.startTime() + 1 + KEY_SPACING * keys[k],
+                      static_cast<double>(speeds[k]));
+        options += line;
+    }
+    return options;
+}
+
 void BM_ConvertLinearPath(benchmark::State& state) { convertWithPath(state, linear); }
+void BM_ConvertSlowSegment(benchmark::State& state) { convertWithPath(state, slowSegment); }
 void BM_ConvertSmoothPath(benchmark::State& state) { convertWithPath(state, smooth); }
 void BM_ConvertSmoothLookZoom(benchmark::State& state) { convertWithPath(state, smoothLookZoom); }
 
@@ -113,3 +130,4 @@ void BM_ConvertSmoothLookZoom(benchmark::State& state) { convertWithPath(state, 
 BENCHMARK(BM_ConvertLinearPath)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ConvertSmoothPath)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ConvertSmoothLookZoom)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ConvertSlowSegment)->Unit(benchmark::kMillisecond)->MinTime(2);

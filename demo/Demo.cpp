@@ -93,8 +93,7 @@ MessageWriteState Demo::liveWriting() const {
 bool Demo::save(const std::string& path) const {
     DemoWriter file(path);
     if (!file.isOpen()) return false;
-    MessageWriteState writing = liveWriting();
-    writing.writeRecordedTime = true;
+    const MessageWriteState writing = liveWriting();
     MessageBuffer bytes(0);  // reused for every block
     for (const DemoBlock& block : blocks) {
         block.encodeReplacing(bytes, writing);

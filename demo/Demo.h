@@ -32,8 +32,9 @@ public:
     // only once the whole demo has been written.
     bool save(const std::string& path) const;
 
-    // How the demo's messages are written for a live client: with the live
-    // clock, every view on the camera. Outputs start from it.
+    // How the demo's messages are written for a live client: every view on
+    // the camera, with no clock of its own (the recorded times). Outputs and
+    // live sessions start from it and name their clock.
     MessageWriteState liveWriting() const;
 
     // Playback cursor.

@@ -13,11 +13,14 @@
 #include "messages/ModelRegistry.h"
 #include "messages/ServerInfoMessage.h"
 #include "messages/SignOnNumMessage.h"
+#include "messages/TimeClock.h"
+#include "messages/TimeMessage.h"
 #include "messages/parseMessage.h"
 
 namespace {
 
 constexpr int64_t ANGLE_BYTES = 12;
+constexpr int32_t TIME_MESSAGE_BYTES = 5;  // opcode and float
 // The least an encoding buffer grows by when the messages do not fit.
 constexpr int32_t GROWTH_BYTES = 512;
 
@@ -34,6 +37,8 @@ public:
         block.holdsServerInfo = block.holdsServerInfo || opcode == ServerInfoMessage::OPCODE_BYTE;
         if (opcode == ServerInfoMessage::OPCODE_BYTE || opcode == VersionMessage::OPCODE_BYTE) {
             block.rewriteWhole();
+        } else if (opcode == TimeMessage::OPCODE_BYTE && reader.position() <= block.length()) {
+            block.noteTime(reader.messageStart(), reader.position());
         } else {
             noteUnlessCopied(message.keepsRecordedBytes());
         }
@@ -125,6 +130,7 @@ DemoBlock& DemoBlock::operator=(const DemoBlock& other) {
     std::memcpy(rewriteStart, other.rewriteStart, sizeof rewriteStart);
     std::memcpy(rewriteEnd, other.rewriteEnd, sizeof rewriteEnd);
     rewriteCount = other.rewriteCount;
+    timeStart = other.timeStart;
     return *this;
 }
 
@@ -184,10 +190,18 @@ void DemoBlock::noteRewrite(int32_t start, int32_t end) {
     ++rewriteCount;
 }
 
-void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra) const {
-    // Times are the one kept message whose bytes depend on how the block is
-    // written: recorded in an output, the live clock for a client.
-    if (output.writeRecordedTime && rewriteCount != REWRITE_WHOLE) {
+void DemoBlock::noteTime(int32_t start, int32_t end) {
+    if (timeStart == NO_TIME && end < NO_TIME) {
+        timeStart = static_cast<uint16_t>(start);
+    } else {
+        noteRewrite(start, end);
+    }
+}
+
+void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra,
+                           const ServerMessage* leading) const {
+    if (leading) leading->write(out, output);
+    if (rewriteCount != REWRITE_WHOLE) {
         copyRecordedBytes(out, output);
     } else {
         Encoder encoder(out, output);
@@ -196,9 +210,22 @@ void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, 
     if (extra) extra->write(out, output);
 }
 
+// Times are the one kept message whose bytes depend on how the block is
+// written: recorded, on an output's film clock, or a live client's clock.
+// The first is written again only for a clock that changes it.
 void DemoBlock::copyRecordedBytes(MessageBuffer& out, const MessageWriteState& output) const {
+    bool timePending = timeStart != NO_TIME && output.clock && !output.clock->keepsRecordedTimes();
     int32_t from = 0;
-    for (uint8_t k = 0; k < rewriteCount; ++k) {
+    for (uint8_t k = 0; k <= rewriteCount; ++k) {
+        const int32_t nextRewrite = k < rewriteCount ? rewriteStart[k] : size;
+        if (timePending && timeStart < nextRewrite) {
+            out.writeBytes(data + from, timeStart - from);
+            ByteCursor recorded(data, size, timeStart + 1);
+            TimeMessage(recorded.readFloat()).write(out, output);
+            from = timeStart + TIME_MESSAGE_BYTES;
+            timePending = false;
+        }
+        if (k == rewriteCount) break;
         out.writeBytes(data + from, rewriteStart[k] - from);
         rewriteAt(rewriteStart[k], out, output);
         from = std::min<int32_t>(rewriteEnd[k], size);
@@ -221,11 +248,12 @@ MessageBuffer DemoBlock::encoded(const MessageWriteState& output, const ServerMe
     return out;
 }
 
-void DemoBlock::encodeReplacing(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra) const {
+void DemoBlock::encodeReplacing(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra,
+                                const ServerMessage* leading) const {
     out.clear();
     out.reserve(size + GROWTH_BYTES);
     for (;;) {
-        encodeInto(out, output, extra);
+        encodeInto(out, output, extra, leading);
         if (!out.overflowed()) break;
         const int32_t larger = out.capacity * 2;
         out.clear();

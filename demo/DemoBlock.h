@@ -53,17 +53,19 @@ public:
     std::vector<MessagePtr> parsedMessages(const ModelRegistry* models) const;
     // Writes the messages as the output wants them, and then the extra
     // message if one is given, at the buffer's cursor; its overflow mark
-    // tells whether they fitted. For an output demo (recorded times written)
-    // the recorded bytes of the messages that keep them are copied, and only
-    // the others are read again.
-    void encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra = nullptr) const;
+    // tells whether they fitted. The recorded bytes of the messages that keep
+    // them are copied, and only the others are read again (and the time,
+    // where the output's clock changes it).
+    void encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra = nullptr,
+                    const ServerMessage* leading = nullptr) const;
     // The messages (and the extra one) written into a buffer of their own,
     // as large as they need, its cursor at 0.
     MessageBuffer encoded(const MessageWriteState& output, const ServerMessage* extra = nullptr) const;
     // The same into a buffer that is reused from block to block: its bytes
-    // are replaced, and it grows when they do not fit.
-    void encodeReplacing(MessageBuffer& out, const MessageWriteState& output,
-                         const ServerMessage* extra = nullptr) const;
+    // are replaced, and it grows when they do not fit. A leading message, if
+    // one is given, is written before the block's own.
+    void encodeReplacing(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra = nullptr,
+                         const ServerMessage* leading = nullptr) const;
 
     float viewAngles[3] = {0, 0, 0};
     float time = 0;
@@ -85,6 +87,11 @@ public:
     static constexpr uint8_t REWRITE_WHOLE = 0xFF;
     void noteRewrite(int32_t start, int32_t end);
     void rewriteWhole() { rewriteCount = REWRITE_WHOLE; }
+    // Where the block's first time message starts, when it lies whole in
+    // the first 64 KB; an output on a clock of its own writes it again, and
+    // copies the bytes around it. Later time messages are rewrites.
+    static constexpr uint16_t NO_TIME = UINT16_MAX;
+    void noteTime(int32_t start, int32_t end);
 
 private:
     void copyBytes(const uint8_t* bytes, int32_t count, const float angles[3]);
@@ -108,6 +115,7 @@ private:
     uint16_t rewriteStart[MAX_REWRITES] = {0, 0};
     uint16_t rewriteEnd[MAX_REWRITES] = {0, 0};
     uint8_t rewriteCount = 0;
+    uint16_t timeStart = NO_TIME;
 };
 
 // A demo's blocks in file order. Growing it never moves the blocks already

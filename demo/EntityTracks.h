@@ -14,6 +14,10 @@ class Demo;
 // is read from the demo the first time it is asked for, then kept.
 class EntityTracks {
 public:
+    // A client takes a move of more than this on any axis between two
+    // updates for a teleport, and does not blend it.
+    static constexpr double TELEPORT_UNITS = 100;
+
     explicit EntityTracks(const Demo& demo) : demo(demo) {}
 
     // False when the entity has not been placed by the end of the block.

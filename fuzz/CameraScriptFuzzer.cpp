@@ -2,6 +2,7 @@
 // or refused with the line at fault, and the path it makes, and the same path
 // after the edits live editing makes, must give a finite camera and a field
 // of view within bounds at every time asked.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "fuzz/FuzzCheck.h"
 #include "live/StatusText.h"
 #include "script/CameraScript.h"
+#include "script/FilmClock.h"
 #include "support/ProcessState.h"
 
 namespace {
@@ -61,6 +63,26 @@ void evaluateAt(const CameraScript& script, const std::vector<float>& times) {
     }
 }
 
+// The film's clock stays finite and never runs back, whatever the speeds;
+// the timeline time of a film time lies where it was looked for.
+void filmAt(const CameraScript& script, const std::vector<float>& probes) {
+    const FilmClock film(script, 0);
+    std::vector<float> times;
+    std::copy_if(probes.begin(), probes.end(), std::back_inserter(times), [](float t) { return std::isfinite(t); });
+    std::sort(times.begin(), times.end());
+    double lastFilm = -INFINITY;
+    for (const float t : times) {
+        const float speed = script.speedAt(t);
+        FUZZ_CHECK(speed >= KeySettings::SPEED_LOWEST && speed <= KeySettings::SPEED_HIGHEST);
+        const double at = film.filmAt(t);
+        FUZZ_CHECK(std::isfinite(at));
+        FUZZ_CHECK(at >= lastFilm);
+        lastFilm = at;
+        const double back = film.timelineAt(at, 0, std::fmax(t, 0));
+        FUZZ_CHECK(back >= 0 && back <= std::fmax(t, 0));
+    }
+}
+
 // The editing operations live editing applies at the playback time.
 void editAt(CameraScript& script, const std::vector<float>& times) {
     const float position[3] = {1, 2, 3};
@@ -91,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const std::vector<float> times = probeTimes(script);
     evaluateAt(script, times);
+    filmAt(script, times);
     editAt(script, times);
     evaluateAt(script, probeTimes(script));
     return 0;

@@ -59,7 +59,6 @@ struct ExpectedMessage {
 MessageWriteState outputWriting(const ModelRegistry& models) {
     MessageWriteState writing;
     writing.models = &models;
-    writing.writeRecordedTime = true;
     return writing;
 }
 

@@ -167,6 +167,8 @@ void writeScriptSeeds(const fs::path& folder) {
         "4:(200,200,50)->(0,270,0)   6:(0,0,0)->(-90,0,0)   \n# options\npath smooth   \n"
         "key 0.000000 fov 30.000000 look 1   \nkey 2 path linear fov 170\nkey 4 look off\n",
         "1:(0,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   \nkey 1 fov 9\n",
+        "0:(0,0,0)->(0,0,0)   2:(0,0,0)->(0,0,0)   \n2:(0,0,0)->(0,0,0)   4:(0,0,0)->(0,0,0)   \npath smooth\n"
+        "key 0 speed 20\nkey 2 speed 0.05 look 1\nkey 4 speed 1\n",
     };
     for (const char* script : scripts) writeSeed(folder, script);
 }

@@ -10,10 +10,15 @@ CameraShots::CameraShots(const CameraScript& script, const FilmedLevels& path, P
     : path(path), evaluation(evaluation), cameraEntity(cameraEntity), zoom(script) {}
 
 CameraShot CameraShots::film(const DemoBlock& block, int32_t index, int32_t level, bool last) {
-    anyPose = path.evaluate(evaluation, level, block.time, index, cameraPosition, cameraAngles) || anyPose;
-    std::string command = zoom.filmed(block.time);
-    if (last) command = zoom.released();
-    return CameraShot(EntityUpdateMessage(cameraEntity, cameraPosition, cameraAngles, block.protocol), command);
+    CameraShot shot = filmAt(block.time, block.protocol, index, level);
+    if (last) shot.command = zoom.released();
+    return shot;
+}
+
+CameraShot CameraShots::filmAt(float t, const ProtocolFormat& protocol, const ShownMoment& moment, int32_t level) {
+    anyPose = path.evaluate(evaluation, level, t, moment, cameraPosition, cameraAngles) || anyPose;
+    std::string command = zoom.filmed(t);
+    return CameraShot(EntityUpdateMessage(cameraEntity, cameraPosition, cameraAngles, protocol), command);
 }
 
 std::unique_ptr<ServerMessage> CameraShots::release() {

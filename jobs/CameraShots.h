@@ -10,6 +10,8 @@ class CameraScript;
 class DemoBlock;
 class FilmedLevels;
 class PathEvaluation;
+struct ProtocolFormat;
+struct ShownMoment;
 
 // Films an output's blocks from the camera: each filmed block gets the camera
 // entity's update at the path's pose for the block's time, and the zoom
@@ -22,6 +24,9 @@ public:
     // The message for the filmed block at index, on a level; last says it is
     // the demo's last block, after which the camera applies no longer.
     CameraShot film(const DemoBlock& block, int32_t index, int32_t level, bool last);
+    // The message for a moment of its own at timeline time t: an in-between
+    // block's, between two blocks.
+    CameraShot filmAt(float t, const ProtocolFormat& protocol, const ShownMoment& moment, int32_t level);
     // The message, if any, for the first block that is no longer filmed.
     std::unique_ptr<ServerMessage> release();
     // The camera's angles in the block last filmed: that block's view.

@@ -1,11 +1,13 @@
 #include "jobs/OutputGeneration.h"
 
-
 #include "demo/Demo.h"
 #include "demo/DemoWriter.h"
 #include "jobs/CameraBlocks.h"
 #include "jobs/CameraShots.h"
+#include "jobs/FilmPacing.h"
+#include "jobs/FilmTimes.h"
 #include "messages/MessageWriteState.h"
+#include "script/FilmClock.h"
 #include "script/FilmedLevels.h"
 
 namespace {
@@ -20,8 +22,16 @@ void setLevelViews(MessageWriteState& writing, const CameraBlocks& camera, bool 
     writing.recordedView = filmed && !camera.endsAtIntermission() ? writing.cameraEntity : PLAYER_ENTITY;
 }
 
+// The film's clock starts at the demo's first moment.
+float firstMomentOf(const DemoLevels& levels) {
+    for (const DemoLevel& level : levels) {
+        if (level.timed) return level.firstTime;
+    }
+    return 0;
+}
+
 // The camera's pose and zoom carry over from block to block and from level
-// to level.
+// to level, and so does the film's clock.
 class OutputWriter {
 public:
     OutputWriter(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation, const std::string& path)
@@ -29,8 +39,11 @@ public:
           path(demo.levels, script),
           file(path),
           writing(demo.liveWriting()),
-          shots(script, this->path, evaluation, demo.cameraEntity) {
-        writing.writeRecordedTime = true;
+          shots(script, this->path, evaluation, demo.cameraEntity),
+          film(script, firstMomentOf(demo.levels)),
+          filmTimes(film),
+          pacing(demo, film) {
+        writing.clock = &filmTimes;
     }
 
     bool write() {
@@ -47,10 +60,17 @@ private:
         const bool filmed = path.filmed(number);
         const CameraBlocks camera(demo, level);
         setLevelViews(writing, camera, filmed);
+        filmTimes.enterLevel(level.offset, level.firstTime);
+        pacing.enterLevel(number);
         for (int32_t i = level.firstBlock; i < camera.levelEnd; ++i) {
             const DemoBlock& block = demo.blocks[static_cast<size_t>(i)];
-            const bool written = filmed && camera.holds(i) ? writeFilmed(block, i, number) : writePlain(block);
+            const bool playing = i >= camera.begin;
+            const bool following = filmed && camera.holds(i);
+            if (playing && pacing.merges(i)) continue;
+            if (playing && !pacing.writeInBetweens(i, file, writing, shots)) return false;
+            const bool written = following ? writeFilmed(block, i, number) : writePlain(block);
             if (!written) return false;
+            if (playing) pacing.wrote(i, following);
         }
         return true;
     }
@@ -58,14 +78,14 @@ private:
     // The first block no longer filmed gives the zoom back.
     bool writePlain(const DemoBlock& block) {
         const std::unique_ptr<ServerMessage> release = shots.release();
-        block.encodeReplacing(bytes, writing, release.get());
+        block.encodeReplacing(bytes, writing, release.get(), pacing.merged());
         return file.writeBlock(bytes, block.viewAngles);
     }
 
     // Outside every segment the camera keeps the previous block's pose.
     bool writeFilmed(const DemoBlock& block, int32_t index, int32_t level) {
         const CameraShot shot = shots.film(block, index, level, index + 1 == static_cast<int32_t>(demo.blocks.size()));
-        block.encodeReplacing(bytes, writing, &shot);
+        block.encodeReplacing(bytes, writing, &shot, pacing.merged());
         return file.writeBlock(bytes, shots.angles());
     }
 
@@ -75,6 +95,9 @@ private:
     MessageWriteState writing;
     MessageBuffer bytes{0};  // reused for every block
     CameraShots shots;
+    const FilmClock film;
+    FilmTimes filmTimes;
+    FilmPacing pacing;
 };
 
 }  // namespace

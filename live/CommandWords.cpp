@@ -26,5 +26,6 @@ std::string settingsText(const CameraScript& script, float keyTime) {
     if (settings.path) text += *settings.path == PathKind::SMOOTH ? " path smooth" : " path linear";
     if (settings.fov) text += " fov " + number(*settings.fov);
     if (settings.look) text += " look " + (*settings.look == KeySettings::LOOK_OFF ? std::string("off") : std::to_string(*settings.look));
+    if (settings.speed) text += " speed " + number(*settings.speed);
     return text;
 }

@@ -137,6 +137,7 @@ void LiveEditor::helpCommand() {
     answer("  path smooth|linear     the path of the whole script");
     answer("  segment smooth|linear  the path of the segment played");
     answer("  fov F, roll R, look E|off  the key played: zoom, roll, entity to look at");
+    answer("  speed S  the key played: demo seconds per second of film, 0.05 to 20");
     answer("  show all|keys|off  what the world shows of the keys and the path");
     answer("  save     save the script now and go on editing");
     answer("  help     this list");

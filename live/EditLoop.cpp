@@ -49,7 +49,7 @@ void LiveEditor::applyPass(const ClientInput& input, bool received) {
         applyImpulse(input.impulse);
         runConsoleCommand(input.commandText);
     }
-    pace.play(demo, playbackSpeed, playbackTime);
+    pace.play(demo, playbackSpeed, playbackTime, followScript ? script.speedAt(playbackTime) : 1);
     followPath();
 }
 

@@ -1,5 +1,5 @@
 // Console lines that change how the camera moves: the path of the script or
-// of the segment played, and the zoom, roll and target of the key played.
+// of the segment played, and the zoom, roll, target and speed of the key played.
 // Each is answered; a bad value changes nothing. The frames show the change
 // at once while the camera follows the script, as the output will.
 #include <cmath>
@@ -31,7 +31,7 @@ bool LiveEditor::runPathCommand(const std::string& command, const std::vector<st
         pathCommand(arguments);
     } else if (command == "segment") {
         segmentCommand(arguments);
-    } else if (command == "fov" || command == "roll" || command == "look") {
+    } else if (command == "fov" || command == "roll" || command == "look" || command == "speed") {
         keySettingCommand(command, arguments);
     } else {
         return false;
@@ -56,7 +56,7 @@ void LiveEditor::segmentCommand(const std::vector<std::string>& arguments) {
            demoClock(segment->end.time));
 }
 
-// fov, roll and look change the key at the playback time, where a key jump,
+// fov, roll, look and speed change the key at the playback time, where a key jump,
 // a seek to a key's time or the attack button puts it.
 void LiveEditor::keySettingCommand(const std::string& command, const std::vector<std::string>& arguments) {
     const ClassicLocaleScope classic;
@@ -64,15 +64,18 @@ void LiveEditor::keySettingCommand(const std::string& command, const std::vector
     float fov = 0;
     double roll = 0;
     int entity = 0;
+    float speed = 0;
     if (command == "fov" && !fovIn(value, fov)) return answer("fov: give a field of view from 10 to 170 degrees");
     if (command == "roll" && (!numberIn(value, roll) || std::fabs(roll) > ROLL_LIMIT)) {
         return answer("roll: give a roll from -360 to 360 degrees");
     }
     if (command == "look" && !lookIn(value, entity)) return answer("look: give an entity from 1 to 65535, or off");
+    if (command == "speed" && !speedIn(value, speed)) return answer("speed: give a speed from 0.05 to 20");
     if (!script.isKeyTime(playbackTime)) return answer("no key at " + demoClock(playbackTime));
     if (command == "fov") script.settings[playbackTime].fov = fov;
     if (command == "roll") script.setKeyRoll(playbackTime, static_cast<float>(roll));
     if (command == "look") script.settings[playbackTime].look = entity;
+    if (command == "speed") script.settings[playbackTime].speed = speed;
     answer(command + ": " + value + " at " + demoClock(playbackTime));
 }
 

@@ -26,7 +26,7 @@ bool PlaybackPace::setRate(double rate) {
     return true;
 }
 
-void PlaybackPace::play(Demo& demo, int32_t& speed, float& time) {
+void PlaybackPace::play(Demo& demo, int32_t& speed, float& time, double filmSpeed) {
     if (!paced(speed)) {
         anchored = false;
         demo.advance(speed, time, true);
@@ -34,15 +34,15 @@ void PlaybackPace::play(Demo& demo, int32_t& speed, float& time) {
     }
     const double now = clock();
     if (!anchored || movedFromOutside(demo, speed, time)) {
-        anchored = true;
-        anchorSeconds = now;
-        anchorSpeed = speed;
-        played = 0;
-        demo.keepInsideCurrentBlock(time);
-        pacedTime = time;
+        anchor(demo, speed, time, now, filmSpeed);
+    } else if (filmSpeed != anchorFilmSpeed) {
+        // The time due up to the previous pass was played at the old speed;
+        // from there on it goes at the new one.
+        anchor(demo, speed, time, lastSeconds, filmSpeed);
     }
+    lastSeconds = now;
     const double factor = std::abs(speed) == FAST_SPEED ? FAST_FACTOR : 1;
-    const double due = (now - anchorSeconds) * playRate * factor;
+    const double due = (now - anchorSeconds) * playRate * anchorFilmSpeed * factor;
     demo.playFor(speed, pacedTime, due - played);
     played = std::fmax(played, due);
     // Blocks with corrupt times give no time: the playback time stays.
@@ -53,6 +53,16 @@ void PlaybackPace::play(Demo& demo, int32_t& speed, float& time) {
     }
     leftCursor = demo.cursor;
     leftTime = time;
+}
+
+void PlaybackPace::anchor(Demo& demo, int32_t speed, float& time, double now, double filmSpeed) {
+    anchored = true;
+    anchorSeconds = now;
+    anchorSpeed = speed;
+    anchorFilmSpeed = filmSpeed;
+    played = 0;
+    demo.keepInsideCurrentBlock(time);
+    pacedTime = time;
 }
 
 // A speed impulse, a key jump or a seek since the last pass starts the pace

@@ -32,11 +32,14 @@ public:
     void restart() { anchored = false; }
 
     // One pass of playback. Speeds other than +-2 and +-3 step as the demo's
-    // advance does; the paced speeds leave time at the paced demo time.
-    void play(Demo& demo, int32_t& speed, float& time);
+    // advance does; the paced speeds leave time at the paced demo time,
+    // played at the film's speed there (a camera key's, while following the
+    // script) times the pace.
+    void play(Demo& demo, int32_t& speed, float& time, double filmSpeed = 1);
 
 private:
     bool movedFromOutside(const Demo& demo, int32_t speed, float time) const;
+    void anchor(Demo& demo, int32_t speed, float& time, double now, double filmSpeed);
 
     WallClock clock;
     double playRate = 1;
@@ -45,6 +48,8 @@ private:
     bool anchored = false;
     double anchorSeconds = 0;
     int32_t anchorSpeed = 0;
+    double anchorFilmSpeed = 1;
+    double lastSeconds = 0;  // the clock at the previous paced pass
     double played = 0;
     double pacedTime = 0;
     int32_t leftCursor = -1;

@@ -19,9 +19,17 @@ std::string segmentMark(bool atKey, float fraction) {
            std::string(static_cast<size_t>(STATUS_BAR_WIDTH - before), '-') + "]\n";
 }
 
+std::string speedMark(float speed) {
+    if (speed == KeySettings::SPEED_DEFAULT) return "";
+    char text[16];
+    std::snprintf(text, sizeof text, " x%.3g", static_cast<double>(speed));
+    return text;
+}
+
 std::string statusText(const CameraScript& script, float playbackTime, bool followScript, float blockTime,
                        const std::string& levelName) {
     const std::string mark =
         followScript ? segmentMark(script.hasKeyAt(playbackTime), script.segmentFraction(playbackTime)) : "";
-    return mark + (levelName.empty() ? "" : levelName + " ") + demoClock(blockTime);
+    return mark + (levelName.empty() ? "" : levelName + " ") + demoClock(blockTime) +
+           (followScript ? speedMark(script.speedAt(playbackTime)) : "");
 }

@@ -7,13 +7,16 @@
 class CameraScript;
 
 // The centre-screen status line of a live frame: where the playback time
-// stands in the camera path (only while following it), then the demo time.
+// stands in the camera path (only while following it), then the demo time,
+// and while following the film's speed there when it is not 1.
 constexpr int STATUS_BAR_WIDTH = 30;  // dashes in the segment bar
 
 // "(+)\n" at a key, else a bar of dashes with "+" at the segment fraction
 // rounded to thirtieths, or nothing when no segment covers the time
 // (fraction -1).
 std::string segmentMark(bool atKey, float fraction);
+// " x0.25" for a film speed other than 1, three digits at most; "" at 1.
+std::string speedMark(float speed);
 // The whole status text for the frame of a block at blockTime, its time
 // after the level's name when one is given ("e1m2 1:15.50").
 std::string statusText(const CameraScript& script, float playbackTime, bool followScript, float blockTime,

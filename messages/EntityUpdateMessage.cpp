@@ -9,10 +9,6 @@
 #include "messages/ModelRegistry.h"
 
 namespace {
-constexpr uint32_t AXIS_FLAGS[3] = {EntityUpdateMessage::ENT_X, EntityUpdateMessage::ENT_Y,
-                                    EntityUpdateMessage::ENT_Z};
-constexpr uint32_t ANGLE_FLAGS[3] = {EntityUpdateMessage::ENT_PITCH, EntityUpdateMessage::ENT_YAW,
-                                     EntityUpdateMessage::ENT_ROLL};
 constexpr int32_t LARGEST_BYTE_MODEL = 255;
 // Nehahra sends a third transparency float when the first one says so.
 constexpr float THREE_TRANSPARENCY_FLOATS = 2.0f;

@@ -38,6 +38,9 @@ public:
     static constexpr uint32_t ENT_LERP_FINISH = 0x80000;
     static constexpr uint32_t ENT_SCALE = 0x100000;
     static constexpr uint32_t ENT_EXTEND2 = 0x800000;
+    // The flags of the coordinates x, y, z and of the angles pitch, yaw, roll.
+    static constexpr uint32_t AXIS_FLAGS[3] = {ENT_X, ENT_Y, ENT_Z};
+    static constexpr uint32_t ANGLE_FLAGS[3] = {ENT_PITCH, ENT_YAW, ENT_ROLL};
     // The camera's update carries only its origin and angles: its model comes
     // from the camera baseline.
     static constexpr uint32_t CAMERA_UPDATE_FLAGS =

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 class ModelRegistry;
+class TimeClock;
 
 constexpr int CAMERA_ENTITY = 449;  // default entity that carries the camera
 constexpr int CAMERA_MODEL = 10;    // model its baseline gives it
@@ -15,8 +16,9 @@ struct MessageWriteState {
     // The merged model list of the demo the messages come from, which server
     // infos list; without one they list no models.
     const ModelRegistry* models = nullptr;
-    // Time messages write the time they were recorded with, not the live clock.
-    bool writeRecordedTime = false;
+    // The clock time messages write, owned by the output or the live session
+    // that writes them; none: they write the time they were recorded with.
+    TimeClock* clock = nullptr;
     // The entity every camera write uses: CAMERA_ENTITY unless the demo
     // already uses that number (see chooseCameraEntity).
     int cameraEntity = CAMERA_ENTITY;

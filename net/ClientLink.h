@@ -7,6 +7,7 @@
 #include <ace/SOCK_Dgram.h>
 #include <ace/Time_Value.h>
 
+#include "messages/LiveClock.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ProtocolFormat.h"
 #include "net/ClientInput.h"
@@ -75,8 +76,9 @@ protected:
     int32_t sequence = 0;
     int32_t reliableSequence = 0;
     Demo& demo;
-    // How the demo's blocks are written for the client: live times, every
-    // view on the camera.
+    // How the demo's blocks are written for the client: on the session's
+    // live clock, every view on the camera.
+    LiveClock liveClock;
     MessageWriteState writing;
     // Console commands that every sign-on sends after its last stage, before
     // the client begins: they take effect before the client reads a frame.

@@ -39,6 +39,12 @@ public:
     // The field of view at t: from the keys that set one, else the default.
     float fovAt(float t) const;
     bool hasFov() const;
+    // The speed at t, demo seconds per second of film: from the keys that set
+    // one, as the field of view goes, else SPEED_DEFAULT.
+    float speedAt(float t) const;
+    bool hasSpeed() const;
+    // The times of the keys that set a speed, in order.
+    std::vector<float> speedKeyTimes() const;
 
     // Settings.
     // The kind of the segment that starts at keyTime.
@@ -70,4 +76,8 @@ public:
 
 private:
     void extendTo(const CameraKey& key);
+    // A setting of single keys at t, as the field of view and the speed go;
+    // none set: fallback.
+    float keyedSettingAt(float t, std::optional<float> KeySettings::*setting, float fallback, float lowest,
+                         float highest) const;
 };

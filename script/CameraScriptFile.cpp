@@ -25,7 +25,7 @@ bool endOptionLine(std::FILE* out) { return std::fputs(LINE_TRAILER, out) != EOF
 
 const char* wordOf(PathKind kind) { return kind == PathKind::SMOOTH ? PATH_WORD_SMOOTH : PATH_WORD_LINEAR; }
 
-// "key T" and the key's settings in the order path, fov, look.
+// "key T" and the key's settings in the order path, fov, look, speed.
 bool writeSettings(std::FILE* out, float time, const KeySettings& settings) {
     if (std::fprintf(out, "key %.6f", time) <= 0) return false;
     if (settings.path && std::fprintf(out, " path %s", wordOf(*settings.path)) <= 0) return false;
@@ -36,6 +36,7 @@ bool writeSettings(std::FILE* out, float time, const KeySettings& settings) {
             return false;
         }
     }
+    if (settings.speed && std::fprintf(out, " speed %.6f", *settings.speed) <= 0) return false;
     return endOptionLine(out);
 }
 

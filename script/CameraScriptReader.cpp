@@ -17,6 +17,7 @@ namespace {
 
 using Words = std::vector<std::string>;
 
+#define SETTING_WORDS "path smooth|linear, fov F, look E|off or speed S"
 constexpr char ANY_LINE[] =
     "expected a key time:(x,y,z)->(pitch,yaw,roll), a path or key line, a comment (#) or a blank line";
 
@@ -35,7 +36,7 @@ Words wordsOf(const std::string& line) {
 
 // The settings after "key T", in any order, each at most once.
 LineFault readSettings(const Words& words, KeySettings& settings) {
-    if (words.size() < 3) return {"expected settings after the key time: path smooth|linear, fov F or look E|off"};
+    if (words.size() < 3) return {"expected settings after the key time: " SETTING_WORDS};
     for (size_t i = 2; i < words.size(); i += 2) {
         const std::string& name = words[i];
         const std::string value = i + 1 < words.size() ? words[i + 1] : "";
@@ -53,8 +54,12 @@ LineFault readSettings(const Words& words, KeySettings& settings) {
             int entity = 0;
             if (settings.look || !lookIn(value, entity)) return {"expected look with an entity from 1 to 65535 or off, once"};
             settings.look = entity;
+        } else if (name == "speed") {
+            float speed = 0;
+            if (settings.speed || !speedIn(value, speed)) return {"expected speed with a speed from 0.05 to 20, once"};
+            settings.speed = speed;
         } else {
-            return {"expected a setting: path smooth|linear, fov F or look E|off"};
+            return {"expected a setting: " SETTING_WORDS};
         }
     }
     return {};

@@ -26,9 +26,9 @@ bool FilmedLevels::filmed(int32_t level) const {
     return level >= 0 && level < static_cast<int32_t>(keys.size()) && keys[static_cast<size_t>(level)].any;
 }
 
-bool FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
-                            float angles[3]) const {
-    if (oneLevel) return evaluation.evaluate(script, t, block, position, angles);
+bool FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, const ShownMoment& moment,
+                            float position[3], float angles[3]) const {
+    if (oneLevel) return evaluation.evaluate(script, t, moment, position, angles);
     if (!filmed(level)) return false;
     const LevelKeys& own = keys[static_cast<size_t>(level)];
     // The first level's start is filmed as it always was.
@@ -38,5 +38,5 @@ bool FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, 
         return true;
     }
     if (t > own.lastTime) return false;
-    return evaluation.evaluate(script, t, block, position, angles);
+    return evaluation.evaluate(script, t, moment, position, angles);
 }

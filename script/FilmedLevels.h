@@ -8,6 +8,7 @@
 class CameraScript;
 class DemoLevels;
 class PathEvaluation;
+struct ShownMoment;
 
 // The camera path as the levels of a demo see it. A camera's coordinates
 // belong to one map, so a level is filmed only when a key lies on it, and
@@ -20,9 +21,9 @@ public:
     FilmedLevels(const DemoLevels& levels, const CameraScript& script);
 
     bool filmed(int32_t level) const;
-    // The camera at timeline time t in a block of a level: the outputs keep
+    // The camera at timeline time t in a moment of a level: the outputs keep
     // their values where the path gives none (false then).
-    bool evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
+    bool evaluate(PathEvaluation& evaluation, int32_t level, float t, const ShownMoment& moment, float position[3],
                   float angles[3]) const;
 
 private:

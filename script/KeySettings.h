@@ -16,10 +16,15 @@ struct KeySettings {
     static constexpr float FOV_DEFAULT = 90;  // the client's own, shown without a zoom
     static constexpr int LOOK_OFF = 0;        // entity 0 is the world, never a target
     static constexpr int LOOK_HIGHEST = 65535;
+    // Demo seconds per second of film.
+    static constexpr float SPEED_LOWEST = 0.05f;
+    static constexpr float SPEED_HIGHEST = 20;
+    static constexpr float SPEED_DEFAULT = 1;  // as recorded
 
     std::optional<PathKind> path;  // of the segment that starts at the key
     std::optional<float> fov;      // degrees, FOV_LOWEST to FOV_HIGHEST
     std::optional<int> look;       // entity from this key on, or LOOK_OFF
+    std::optional<float> speed;    // from this key on, SPEED_LOWEST to SPEED_HIGHEST
 
-    bool empty() const { return !path && !fov && !look; }
+    bool empty() const { return !path && !fov && !look && !speed; }
 };

@@ -70,6 +70,10 @@ bool fovIn(const std::string& word, float& fov) {
     return floatIn(word, fov) && fov >= KeySettings::FOV_LOWEST && fov <= KeySettings::FOV_HIGHEST;
 }
 
+bool speedIn(const std::string& word, float& speed) {
+    return floatIn(word, speed) && speed >= KeySettings::SPEED_LOWEST && speed <= KeySettings::SPEED_HIGHEST;
+}
+
 bool lookIn(const std::string& word, int& entity) {
     if (word == LOOK_WORD_OFF) {
         entity = KeySettings::LOOK_OFF;

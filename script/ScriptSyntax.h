@@ -29,5 +29,6 @@ bool writeKeyStream(std::FILE* out, const CameraKey& key);
 bool floatIn(const std::string& word, float& value);
 bool kindIn(const std::string& word, PathKind& kind);
 bool fovIn(const std::string& word, float& fov);
+bool speedIn(const std::string& word, float& speed);
 // An entity from 1 to LOOK_HIGHEST, or "off" as LOOK_OFF.
 bool lookIn(const std::string& word, int& entity);

@@ -7,7 +7,9 @@
 
 #include "base/MessageBuffer.h"
 #include "demo/DemoBlock.h"
+#include "messages/LiveClock.h"
 #include "messages/MessageWriteState.h"
+#include "messages/TimeClock.h"
 #include "support/ProcessState.h"
 #include "support/SyntheticDemo.h"
 
@@ -20,8 +22,9 @@ Bytes hex(const std::string& text) {
 }
 
 Bytes encodedAs(const DemoBlock& block, bool output) {
+    LiveClock liveClock;
     MessageWriteState writing;
-    writing.writeRecordedTime = output;
+    if (!output) writing.clock = &liveClock;
     const MessageBuffer written = block.encoded(writing);
     return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }
@@ -56,4 +59,44 @@ TEST_P(DemoBlockEncodingTest, CopyingKeptBytesWritesWhatWritingEveryMessageWrite
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DemoBlockEncodingTest, ::testing::ValuesIn(ENCODING_CASES),
+                         [](const ::testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });
+
+namespace {
+
+// An output's own clock, ten seconds on from the recording.
+class TenSecondsLater final : public TimeClock {
+public:
+    float timeFor(float recorded) override { return recorded + 10; }
+    bool keepsRecordedTimes() const override { return false; }
+};
+
+// Blocks with times: first, among messages written again, twice, and cut off.
+const EncodingCase TIMED_CASES[] = {
+    {"TimeFirst", "07 00 00 C6 42 82 02 40 00 08 68 69 00"},
+    {"TimeAfterARewrite", "0A 01 02 03 07 00 00 C6 42 82 02 40 00"},
+    {"TimeBetweenRewrites", "0A 01 02 03 07 00 00 C6 42 05 01 00 82 02 40 00"},
+    {"TwoTimes", "07 00 00 C6 42 82 02 40 00 07 00 00 C8 42"},
+    {"TimeCutOff", "82 02 40 00 07 00 00"},
+};
+
+class TimedBlockEncodingTest : public ::testing::TestWithParam<EncodingCase> {};
+
+}  // namespace
+
+// Every time written on the output's clock, the bytes around them copied.
+TEST_P(TimedBlockEncodingTest, WritesEachTimeOnTheOutputsClock) {
+    const Bytes bytes = hex(GetParam().bytes);
+    const float angles[3] = {0, 0, 0};
+    const DemoBlock block(bytes.data(), static_cast<int32_t>(bytes.size()), angles);
+    TenSecondsLater clock;
+    MessageWriteState writing;
+    writing.clock = &clock;
+    MessageBuffer everyMessage(1024);
+    for (const MessagePtr& message : block.parsedMessages(nullptr)) message->write(everyMessage, writing);
+    const MessageBuffer written = block.encoded(writing);
+    EXPECT_EQ(Bytes(written.storage.begin(), written.storage.begin() + written.length),
+              Bytes(everyMessage.storage.begin(), everyMessage.storage.begin() + everyMessage.length));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimedBlockEncodingTest, ::testing::ValuesIn(TIMED_CASES),
                          [](const ::testing::TestParamInfo<EncodingCase>& info) { return info.param.name; });

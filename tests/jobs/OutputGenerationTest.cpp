@@ -111,7 +111,6 @@ std::vector<Pose> expectedPoses(const Demo& input, const CameraScript& script) {
 // is released or when not filmed.
 MessageWriteState levelWriting(const Demo& demo, const CameraScript& script, const DemoLevel& level) {
     MessageWriteState writing = demo.liveWriting();
-    writing.writeRecordedTime = true;
     const bool filmed = filmedLevel(demo, script, level);
     writing.signOnView = filmed ? demo.cameraEntity : PLAYER_ENTITY;
     writing.recordedView = filmed && releaseOf(demo, level) == level.endBlock ? demo.cameraEntity : PLAYER_ENTITY;
@@ -297,7 +296,6 @@ TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {
     // The intermission block and the final disconnect are plain copies, with
     // the recorded views on the player.
     MessageWriteState released = input.liveWriting();
-    released.writeRecordedTime = true;
     released.recordedView = PLAYER_ENTITY;
     EXPECT_EQ(loadedBytes(output.blocks[13]), writtenBytes(input.blocks[13], released));
     EXPECT_EQ(loadedBytes(output.blocks[14]), writtenBytes(input.blocks[14], released));
@@ -316,7 +314,6 @@ TEST(OutputGeneration, IntermissionInBlockThreeGivesNoCameraUpdate) {
     const Demo output = writtenOutput(input, script);
     ASSERT_EQ(output.blocks.size(), input.blocks.size());
     MessageWriteState released = input.liveWriting();
-    released.writeRecordedTime = true;
     released.recordedView = PLAYER_ENTITY;
     for (size_t i = 0; i < input.blocks.size(); ++i) {
         EXPECT_EQ(loadedBytes(output.blocks[i]), writtenBytes(input.blocks[i], released)) << i;

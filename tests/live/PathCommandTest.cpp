@@ -61,6 +61,7 @@ TEST_P(PathCommandTest, AnswersAndChangesOnlyWhatItSays) {
 
 constexpr char FOV_USAGE[] = "fov: give a field of view from 10 to 170 degrees";
 constexpr char LOOK_USAGE[] = "look: give an entity from 1 to 65535, or off";
+constexpr char SPEED_USAGE[] = "speed: give a speed from 0.05 to 20";
 constexpr char ROLL_USAGE[] = "roll: give a roll from -360 to 360 degrees";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -92,17 +93,23 @@ INSTANTIATE_TEST_SUITE_P(
         PathCommandCase{"LookOff", 1.5f, "look off", "look: off at 1.50", "key 1.500000 look off   \n", 0},
         PathCommandCase{"LookAtTheWorld", 3.25f, "look 0", LOOK_USAGE, "", 0},
         PathCommandCase{"LookAtANonNumber", 3.25f, "look player", LOOK_USAGE, "", 0},
-        PathCommandCase{"LookOffAKey", 2.5f, "look 1", "no key at 2.50", "", 0}),
+        PathCommandCase{"LookOffAKey", 2.5f, "look 1", "no key at 2.50", "", 0},
+        PathCommandCase{"SpeedOnAKey", 3.25f, "speed 0.25", "speed: 0.25 at 3.25", "key 3.250000 speed 0.250000   \n", 0},
+        PathCommandCase{"SpeedAtItsBounds", 1.5f, "speed 20", "speed: 20 at 1.50", "key 1.500000 speed 20.000000   \n", 0},
+        PathCommandCase{"SpeedBelowRange", 3.25f, "speed 0.04", SPEED_USAGE, "", 0},
+        PathCommandCase{"SpeedZero", 3.25f, "speed 0", SPEED_USAGE, "", 0},
+        PathCommandCase{"SpeedNan", 3.25f, "speed nan", SPEED_USAGE, "", 0},
+        PathCommandCase{"SpeedOffAKey", 2.5f, "speed 0.5", "no key at 2.50", "", 0}),
     [](const ::testing::TestParamInfo<PathCommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PathCommandTest, KeysListsEachKeysSettings) {
     editor.playbackTime = 3.25f;
-    for (const char* line : {"fov 45.5", "look 1", "segment smooth"}) editor.runConsoleCommand(line);
+    for (const char* line : {"fov 45.5", "look 1", "speed 0.25", "segment smooth"}) editor.runConsoleCommand(line);
     editor.consoleAnswers.clear();
     editor.runConsoleCommand("keys");
     EXPECT_EQ(std::vector<std::string>(editor.consoleAnswers.begin(), editor.consoleAnswers.end()),
               (std::vector<std::string>{"keys: 3\n", "  1.50 at (0.0 0.0 0.0) looking (0.0 0.0 0.0) path smooth\n",
-                                        "  3.25 at (30.0 0.0 0.0) looking (0.0 0.0 0.0) fov 45.5 look 1\n",
+                                        "  3.25 at (30.0 0.0 0.0) looking (0.0 0.0 0.0) fov 45.5 look 1 speed 0.25\n",
                                         "  5.40 at (40.0 0.0 0.0) looking (0.0 0.0 0.0)\n"}));
 }
 

@@ -96,6 +96,25 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"HalfRateFourTimes80Passes20", 80, 20, 3, 0.5, 2}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return std::string(info.param.name); });
 
+// The film's speed scales the pace; where it changes, the time played so far
+// stays played at the old speed.
+TEST(Pace, PlaysAtTheFilmSpeedTimesThePace) {
+    Demo demo = demoAt(13, 60);
+    ManualClock clock;
+    PlaybackPace pace(clock.reader());
+    ASSERT_TRUE(pace.setRate(2));
+    int32_t speed = 2;
+    float time = demo.currentBlock().time;
+    const float start = time;
+    // Two wall seconds at speed 0.25, then two at 1.5: 2 * 2 * 0.25 + 2 * 2 * 1.5 demo seconds.
+    for (int pass = 0; pass <= 4 * 72; ++pass) {
+        pace.play(demo, speed, time, pass <= 2 * 72 ? 0.25 : 1.5);
+        if (pass == 2 * 72) EXPECT_NEAR(time - start, 1, 1e-3);
+        clock.seconds += 1.0 / 72;
+    }
+    EXPECT_NEAR(time - start, 1 + 6, 2 * 1.5 * 2 / 72.0);
+}
+
 // A level change where the time goes back from 4 s to 1 s: the pace goes on
 // across it, forwards and backwards, the change itself taking no time.
 TEST(Pace, PlaysOnAcrossALevelChangeWhereTimeGoesBack) {

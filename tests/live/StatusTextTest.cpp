@@ -76,12 +76,15 @@ struct StatusCase {
     bool following;
     std::string shown;
     std::string levelName = "";  // given for a demo of several levels
+    float speedAt70 = 1, speedAt80 = 1;
 };
 
 class StatusTextTest : public ::testing::TestWithParam<StatusCase> {};
 
 TEST_P(StatusTextTest, JoinsMarkWhileFollowingWithBlockTime) {
-    const CameraScript script = segmentFrom70To80();
+    CameraScript script = segmentFrom70To80();
+    script.settings[70].speed = GetParam().speedAt70;
+    script.settings[80].speed = GetParam().speedAt80;
     EXPECT_EQ(statusText(script, GetParam().playbackTime, GetParam().following, 75.25f, GetParam().levelName),
               GetParam().shown);
 }
@@ -94,7 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{"FreeFlightAtKey", 80, false, "1:15.25"},
                       StatusCase{"FreeFlightHalfWay", 75, false, "1:15.25"},
                       StatusCase{"LevelBeforeTheTime", 80, true, "(+)\ne1m2 1:15.25", "e1m2"},
-                      StatusCase{"LevelInFreeFlight", 75, false, "e1m2 1:15.25", "e1m2"}),
+                      StatusCase{"LevelInFreeFlight", 75, false, "e1m2 1:15.25", "e1m2"},
+                      StatusCase{"SlowAtKey", 80, true, "(+)\n1:15.25 x0.25", "", 0.25f, 0.25f},
+                      StatusCase{"RampHalfWay", 75, true, "[" + dashes(15) + "+" + dashes(15) + "]\n1:15.25 x0.625", "",
+                                 0.25f, 1},
+                      StatusCase{"FastAfterTheLastKey", 90, true, "1:15.25 x20", "", 1, 20},
+                      StatusCase{"SpeedOneShowsNone", 80, true, "(+)\n1:15.25", "", 1, 1},
+                      StatusCase{"FreeFlightShowsNoSpeed", 75, false, "e1m2 1:15.25", "e1m2", 0.25f, 0.25f}),
     [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

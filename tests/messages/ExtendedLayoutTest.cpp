@@ -105,7 +105,6 @@ TEST_P(ExtendedLayoutTest, ReadsTheLayoutOfItsProtocolAndWritesItBack) {
     start.format = c.format;
     EXPECT_EQ(bytesParsed(hexBytes(c.in), start), block.length()) << "bytes consumed";
     MessageWriteState output;
-    output.writeRecordedTime = true;
     EXPECT_EQ(reencodedHex(block, output), c.out);
 }
 

@@ -4,6 +4,7 @@
 
 #include "MessageBytes.h"
 #include "messages/ClientDataMessage.h"
+#include "messages/LiveClock.h"
 #include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
 #include "messages/SetViewMessage.h"
@@ -58,7 +59,6 @@ protected:
 // An output's writing: recorded times, the camera in every view.
 MessageWriteState outputWriting() {
     MessageWriteState writing;
-    writing.writeRecordedTime = true;
     return writing;
 }
 
@@ -188,18 +188,20 @@ ACE_Time_Value fakeClock() { return fakeNow; }
 
 class LiveClockTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetProcessState();
-        TimeMessage::liveClock.readWallClock = &fakeClock;
-        fakeNow = ACE_Time_Value(1000, 0);
+    void SetUp() override { fakeNow = ACE_Time_Value(1000, 0); }
+
+    LiveClock liveClock{&fakeClock};
+    MessageWriteState writing = liveWriting();
+
+    MessageWriteState liveWriting() {
+        MessageWriteState live;
+        live.clock = &liveClock;
+        return live;
     }
-    void TearDown() override { resetProcessState(); }
 
-    MessageWriteState writing;
-
-    // The time a live write of a recorded 99 s sends at the given offset
-    // from the first reading.
-    float liveTimeAt(long microseconds) const {
+    // The time a write of a recorded 99 s sends at the given offset from the
+    // first reading.
+    float liveTimeAt(long microseconds) {
         fakeNow = ACE_Time_Value(1000, 0) + ACE_Time_Value(0, microseconds);
         MessageBuffer written = parsedBlock("07 00 00 C6 42").encoded(writing);
         written.cursor = 1;
@@ -236,6 +238,6 @@ TEST_F(LiveClockTest, NeverGoesBackWhenTheWallClockDoes) {
 
 TEST_F(LiveClockTest, AnOutputWritesTheRecordedTime) {
     liveTimeAt(0);
-    writing.writeRecordedTime = true;
+    writing.clock = nullptr;
     EXPECT_EQ(liveTimeAt(500000), 99.0f);
 }

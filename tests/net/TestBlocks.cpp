@@ -33,7 +33,6 @@ DemoBlock blockOfLength(int length, uint8_t opcode) {
 
 Bytes bytesOf(const Demo& demo, const DemoBlock& block) {
     MessageWriteState writing = demo.liveWriting();
-    writing.writeRecordedTime = true;
     const MessageBuffer written = block.encoded(writing);
     return Bytes(written.storage.begin(), written.storage.begin() + written.length);
 }

@@ -14,7 +14,7 @@ public:
         : ClientLink(demo) {
         receiveTimeout = timeout;
         signOnDelay = delay;
-        writing.writeRecordedTime = true;
+        writing.clock = nullptr;
     }
 
     int32_t nextSequence() const { return sequence; }

@@ -64,6 +64,10 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"LookAndOff", "key 2.5 look off\nkey 1 look 1\n", "key 1.000000 look 1   \nkey 2.500000 look off   \n"},
         RoundTripCase{"SettingsInOrderPathFovLook", "key 2.5 look 12 fov 45.5 path smooth\n",
                       "key 2.500000 path smooth fov 45.500000 look 12   \n"},
+        RoundTripCase{"SpeedAfterLook", "key 1 speed 0.25 look 3 fov 60\n",
+                      "key 1.000000 fov 60.000000 look 3 speed 0.250000   \n"},
+        RoundTripCase{"SpeedBounds", "key 1 speed 0.05\nkey 4 speed 20\n",
+                      "key 1.000000 speed 0.050000   \nkey 4.000000 speed 20.000000   \n"},
         RoundTripCase{"CommentsAndBlankLinesGo", "\n# the zoom\n   \nkey 4 fov 30   \n  # end\n",
                       "key 4.000000 fov 30.000000   \n"},
         RoundTripCase{"TimeInAnyNotationTheKeyReaderTakes", "key 2.5e0 fov 20\n", "key 2.500000 fov 20.000000   \n"}),
@@ -119,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"KeyGivenTwice", KEYS + "key 1 fov 50\nkey 1.000000 look 1\n",
                     "line 4: expected each key once, key 1.000000 is set on line 3"},
         RefusalCase{"KeyWithoutSettings", KEYS + "key 1\n",
-                    "line 3: expected settings after the key time: path smooth|linear, fov F or look E|off"},
+                    "line 3: expected settings after the key time: path smooth|linear, fov F, look E|off or speed S"},
         RefusalCase{"FovBelowRange", KEYS + "key 1 fov 9.99\n",
                     "line 3: expected fov with a field of view from 10 to 170 degrees, once"},
         RefusalCase{"FovAboveRange", KEYS + "key 1 fov 170.5\n",
@@ -138,7 +142,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "line 3: expected look with an entity from 1 to 65535 or off, once"},
         RefusalCase{"SegmentPathUnknown", KEYS + "key 1 path curved\n", "line 3: expected path smooth or path linear, once"},
         RefusalCase{"UnknownSetting", KEYS + "key 1 zoom 2\n",
-                    "line 3: expected a setting: path smooth|linear, fov F or look E|off"}),
+                    "line 3: expected a setting: path smooth|linear, fov F, look E|off or speed S"},
+        RefusalCase{"SpeedBelowRange", KEYS + "key 1 speed 0.049\n",
+                    "line 3: expected speed with a speed from 0.05 to 20, once"},
+        RefusalCase{"SpeedAboveRange", KEYS + "key 1 speed 20.01\n",
+                    "line 3: expected speed with a speed from 0.05 to 20, once"},
+        RefusalCase{"SpeedNegative", KEYS + "key 1 speed -1\n", "line 3: expected speed with a speed from 0.05 to 20, once"},
+        RefusalCase{"SpeedNotFinite", KEYS + "key 1 speed inf\n",
+                    "line 3: expected speed with a speed from 0.05 to 20, once"},
+        RefusalCase{"SpeedMissing", KEYS + "key 1 fov 50 speed\n",
+                    "line 3: expected speed with a speed from 0.05 to 20, once"},
+        RefusalCase{"SpeedGivenTwice", KEYS + "key 1 speed 2 speed 3\n",
+                    "line 3: expected speed with a speed from 0.05 to 20, once"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptOptions, AFolderIsRefusedAndAMissingFileIsNoScript) {
@@ -186,6 +201,32 @@ INSTANTIATE_TEST_SUITE_P(
         FovCase{"SmoothPassesThroughItsKeys", "path smooth\nkey 1 fov 90\nkey 2.5 fov 60\nkey 4 fov 60\n",
                 {{0, 90}, {1, 90}, {2.5f, 60}, {4, 60}, {5, 60}}},
         FovCase{"NonFiniteTimeHoldsTheFirst", "key 1 fov 50\nkey 4 fov 70\n", {{NAN, 50}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct SpeedCase {
+    const char* name;
+    std::string options;
+    std::map<float, float> speedAt;  // time -> speed
+};
+
+class KeySpeed : public ::testing::TestWithParam<SpeedCase> {};
+
+TEST_P(KeySpeed, GoesAsTheFieldOfViewDoes) {
+    const CameraScript script = scriptOf(GetParam().options);
+    for (const auto& [t, speed] : GetParam().speedAt) EXPECT_NEAR(script.speedAt(t), speed, 1e-4) << "t = " << t;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ScriptOptions, KeySpeed,
+    ::testing::Values(SpeedCase{"NoneSetIsAsRecorded", "key 1 fov 50\n", {{0, 1}, {2, 1}, {9, 1}}},
+                      SpeedCase{"OneKeyHoldsEverywhere", "key 2.5 speed 0.25\n", {{0, 0.25f}, {9, 0.25f}}},
+                      SpeedCase{"LinearRampHeldOutside", "key 1 speed 0.25\nkey 4 speed 1\n",
+                                {{0, 0.25f}, {1, 0.25f}, {2.5f, 0.625f}, {4, 1}, {7, 1}}},
+                      SpeedCase{"SmoothPassesThroughItsKeys", "path smooth\nkey 1 speed 2\nkey 2.5 speed 0.5\nkey 4 speed 0.5\n",
+                                {{1, 2}, {2.5f, 0.5f}, {4, 0.5f}}},
+                      // A smooth curve that would swing below the slowest is held at it.
+                      SpeedCase{"KeptInRange", "path smooth\nkey 1 speed 20\nkey 2.5 speed 0.05\nkey 4 speed 20\n",
+                                {{2.5f, 0.05f}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ScriptOptions, SmoothFieldOfViewChangesAtAContinuousRate) {

@@ -21,7 +21,6 @@ MessageWriteState ReadingContext::live() const {
 
 MessageWriteState ReadingContext::output() const {
     MessageWriteState writing = live();
-    writing.writeRecordedTime = true;
     return writing;
 }
 
