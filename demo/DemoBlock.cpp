@@ -5,8 +5,9 @@
 
 #include "base/BinaryFile.h"
 #include "base/TextError.h"
-#include "messages/MessageReader.h"
+#include "messages/CleanCamera.h"
 #include "messages/EntityUpdateMessage.h"
+#include "messages/MessageReader.h"
 #include "messages/LongMessage.h"
 #include "messages/MessageVisitor.h"
 #include "messages/MessageWriteState.h"
@@ -32,6 +33,7 @@ public:
         const uint8_t opcode = message.opcode();
         block.holdsSignOnNumber = block.holdsSignOnNumber || opcode == SignOnNumMessage::OPCODE_BYTE;
         block.holdsServerInfo = block.holdsServerInfo || opcode == ServerInfoMessage::OPCODE_BYTE;
+        block.holdsPlayerScreen = block.holdsPlayerScreen || cleanCameraChanges(message);
         if (opcode == ServerInfoMessage::OPCODE_BYTE || opcode == VersionMessage::OPCODE_BYTE) {
             block.rewriteWhole();
         } else {
@@ -61,7 +63,10 @@ private:
 class Encoder : public MessageVisitor {
 public:
     Encoder(MessageBuffer& out, const MessageWriteState& output) : out(out), output(output) {}
-    void visit(const ServerMessage& message) override { message.write(out, output); }
+    void visit(const ServerMessage& message) override {
+        if (output.blockView == BlockView::CLEAN_CAMERA) return writeForCleanCamera(message, out, output);
+        message.write(out, output);
+    }
 
 private:
     MessageBuffer& out;
@@ -111,6 +116,7 @@ DemoBlock& DemoBlock::operator=(const DemoBlock& other) {
     intermission = other.intermission;
     holdsSignOnNumber = other.holdsSignOnNumber;
     holdsServerInfo = other.holdsServerInfo;
+    holdsPlayerScreen = other.holdsPlayerScreen;
     protocol = other.protocol;
     if (other.ownBytes) {
         copyBytes(other.data, other.size, other.viewAngles);
@@ -186,8 +192,10 @@ void DemoBlock::noteRewrite(int32_t start, int32_t end) {
 
 void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra) const {
     // Times are the one kept message whose bytes depend on how the block is
-    // written: recorded in an output, the live clock for a client.
-    if (output.writeRecordedTime && rewriteCount != REWRITE_WHOLE) {
+    // written: recorded in an output, the live clock for a client. A clean
+    // camera leaves some kept messages out.
+    const bool cleaned = holdsPlayerScreen && output.blockView == BlockView::CLEAN_CAMERA;
+    if (output.writeRecordedTime && rewriteCount != REWRITE_WHOLE && !cleaned) {
         copyRecordedBytes(out, output);
     } else {
         Encoder encoder(out, output);

@@ -10,10 +10,24 @@ CameraShots::CameraShots(const CameraScript& script, const FilmedLevels& path, P
     : path(path), evaluation(evaluation), cameraEntity(cameraEntity), zoom(script) {}
 
 CameraShot CameraShots::film(const DemoBlock& block, int32_t index, int32_t level, bool last) {
-    path.evaluate(evaluation, level, block.time, index, position, cameraAngles);
-    std::string command = zoom.filmed(block.time);
+    std::string command;
+    if (block.timed()) {
+        command = shoot(block, index, level);
+    } else {
+        hold(level);
+    }
     if (last) command = zoom.released();
     return CameraShot(EntityUpdateMessage(cameraEntity, position, cameraAngles, block.protocol), command);
+}
+
+std::string CameraShots::shoot(const DemoBlock& block, int32_t index, int32_t level) {
+    path.evaluate(evaluation, level, block.time, index, position, cameraAngles);
+    shotLevel = level;
+    return zoom.filmed(block.time);
+}
+
+void CameraShots::hold(int32_t level) {
+    if (level != shotLevel) path.waitingPose(level, position, cameraAngles);
 }
 
 std::unique_ptr<ServerMessage> CameraShots::release() {

@@ -15,6 +15,9 @@ class PathEvaluation;
 // entity's update at the path's pose for the block's time, and the zoom
 // commands that go with it. The pose carries over from block to block, so a
 // block outside every segment repeats the last one (zeros before the first).
+// A block without a time shows the moment of the block before it: it keeps
+// the camera's pose and zoom, and no path is evaluated for it; on a level
+// that has shown no moment yet, the camera waits where the level starts it.
 class CameraShots {
 public:
     CameraShots(const CameraScript& script, const FilmedLevels& path, PathEvaluation& evaluation, int cameraEntity);
@@ -28,10 +31,15 @@ public:
     const float* angles() const { return cameraAngles; }
 
 private:
+    // The camera at the moment of a timed block, and the zoom command it needs.
+    std::string shoot(const DemoBlock& block, int32_t index, int32_t level);
+    void hold(int32_t level);
+
     const FilmedLevels& path;
     PathEvaluation& evaluation;
     const int cameraEntity;
     ZoomCommands zoom;
     float position[3] = {0, 0, 0};
     float cameraAngles[3] = {0, 0, 0};
+    int32_t shotLevel = -1;  // the level of the last timed block filmed
 };

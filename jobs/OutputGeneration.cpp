@@ -6,6 +6,7 @@
 #include "demo/DemoWriter.h"
 #include "jobs/CameraShots.h"
 #include "messages/MessageWriteState.h"
+#include "script/CameraScript.h"
 #include "script/FilmedLevels.h"
 
 namespace {
@@ -30,6 +31,14 @@ void setLevelViews(MessageWriteState& writing, const Demo& demo, const DemoLevel
     writing.recordedView = filmed && !reachesIntermission(demo, level) ? writing.cameraEntity : PLAYER_ENTITY;
 }
 
+// What a block shows: the camera while its level is followed (a filmed
+// level, sign-on included, up to its release at the intermission), clean
+// when the script asks for it; elsewhere the recording player's eyes.
+BlockView viewOf(bool following, bool clean) {
+    if (!following) return BlockView::PLAYER;
+    return clean ? BlockView::CLEAN_CAMERA : BlockView::CAMERA;
+}
+
 // The camera's pose and zoom carry over from block to block and from level
 // to level.
 class OutputWriter {
@@ -39,7 +48,8 @@ public:
           path(demo.levels, script),
           file(path),
           writing(demo.liveWriting()),
-          shots(script, this->path, evaluation, demo.cameraEntity) {
+          shots(script, this->path, evaluation, demo.cameraEntity),
+          clean(script.clean) {
         writing.writeRecordedTime = true;
     }
 
@@ -61,6 +71,7 @@ private:
             const DemoBlock& block = demo.blocks[static_cast<size_t>(i)];
             const bool playing = i >= level.playStart;
             if (block.intermission && playing) following = false;
+            writing.blockView = viewOf(following, clean);
             const bool written = following && playing ? writeFilmed(block, i, number) : writePlain(block);
             if (!written) return false;
         }
@@ -87,6 +98,7 @@ private:
     MessageWriteState writing;
     MessageBuffer bytes{0};  // reused for every block
     CameraShots shots;
+    const bool clean;
 };
 
 }  // namespace

@@ -61,7 +61,9 @@ void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
         appendWhole(writer,
                     written(SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2], block.protocol), writing));
     }
-    appendWhole(writer, written(CenterPrintMessage(statusText(script, playbackTime, followScript, block.time,
+    // A block without a time shows the moment playback stands at.
+    const float shownTime = block.timed() ? block.time : playbackTime;
+    appendWhole(writer, written(CenterPrintMessage(statusText(script, playbackTime, followScript, shownTime,
                                                               playedLevelName())),
                                 writing));
     const std::string zoom = zoomCommand();

@@ -77,7 +77,9 @@ using Pose = std::array<float, 6>;
 
 // The poses generation must give the filmed blocks of each level, evaluated
 // in block order from a fresh path state: on a later level the first key's
-// pose until the path reaches it, and the pose kept after its last key.
+// pose until the path reaches it, and the pose kept after its last key. A
+// block without a time keeps the pose of the block before it, or on a later
+// level that has shown no moment yet, waits at the first key.
 std::vector<Pose> expectedPoses(const Demo& input, const CameraScript& script) {
     CameraPathState state;
     std::vector<Pose> poses(input.blocks.size());
@@ -91,13 +93,17 @@ std::vector<Pose> expectedPoses(const Demo& input, const CameraScript& script) {
                      [&](const CameraKey& key) { return level.holdsTime(key.time); });
         const auto first = std::min_element(own.begin(), own.end(),
                                             [](const CameraKey& a, const CameraKey& b) { return a.time < b.time; });
+        bool shown = false;
         for (int32_t i = level.playStart; i < releaseOf(input, level); ++i) {
             const float t = input.blocks[static_cast<size_t>(i)].time;
-            if (input.levels.count() > 1 && number > 0 && t < first->time) {
+            const bool timed = input.blocks[static_cast<size_t>(i)].timed();
+            const bool waiting = input.levels.count() > 1 && number > 0 && (timed ? t < first->time : !shown);
+            shown = shown || timed;
+            if (waiting) {
                 pose = {first->position[0], first->position[1], first->position[2],
                         first->angles[0],   first->angles[1],   first->angles[2]};
-            } else if (input.levels.count() == 1 || own.empty() ||
-                       !std::all_of(own.begin(), own.end(), [t](const CameraKey& key) { return t > key.time; })) {
+            } else if (timed && (input.levels.count() == 1 || own.empty() ||
+                                 !std::all_of(own.begin(), own.end(), [t](const CameraKey& key) { return t > key.time; }))) {
                 script.evaluate(t, pose.data(), pose.data() + 3, state);
             }
             poses[static_cast<size_t>(i)] = pose;
@@ -130,14 +136,17 @@ void checkLevel(const Demo& input, const Demo& output, const CameraScript& scrip
     const DemoLevel& level = input.levels[number];
     const bool filmed = filmedLevel(input, script, level);
     const MessageWriteState writing = levelWriting(input, script, level);
-    const int32_t released = filmed ? releaseOf(input, level) : level.playStart;
+    const int32_t released = filmed ? releaseOf(input, level) : level.firstBlock;
     for (int32_t i = level.firstBlock; i < level.endBlock; ++i) {
         const DemoBlock& in = input.blocks[static_cast<size_t>(i)];
         const DemoBlock& out = output.blocks[static_cast<size_t>(i)];
         const std::string where = label + " level " + std::to_string(number + 1) + " block " + std::to_string(i);
         ASSERT_EQ(out.time, in.time) << where << ": time messages carry the recorded time";
         if (i < level.playStart || i >= released) {
-            EXPECT_EQ(loadedBytes(out), writtenBytes(in, writing)) << where << " is a copy";
+            // Seen through the player's eyes, the player state is as recorded.
+            MessageWriteState copied = writing;
+            copied.blockView = filmed && i < released ? BlockView::CAMERA : BlockView::PLAYER;
+            EXPECT_EQ(loadedBytes(out), writtenBytes(in, copied)) << where << " is a copy";
             EXPECT_EQ(std::vector<float>(out.viewAngles, out.viewAngles + 3),
                       std::vector<float>(in.viewAngles, in.viewAngles + 3))
                 << where;

@@ -107,8 +107,9 @@ struct FitCase {
 
 class OversizedBlockTest : public LiveFrameTest, public ::testing::WithParamInterface<FitCase> {};
 
-// Following outside every segment, at block time 0: the status message is
-// 1A "0.00" 00, 6 bytes; header 8, camera update 13, set-angle 4.
+// Following outside every segment, on a block without a time at playback
+// time 0: the status message is 1A "0.00" 00, 6 bytes; header 8, camera
+// update 13, set-angle 4.
 TEST_P(OversizedBlockTest, FrameNeverOutgrowsItsBufferAndKeepsWholeMessages) {
     const FitCase& c = GetParam();
     const Bytes bytes = printBlockOfSize(c.blockSize);
@@ -116,6 +117,7 @@ TEST_P(OversizedBlockTest, FrameNeverOutgrowsItsBufferAndKeepsWholeMessages) {
     demo.blocks[0] = DemoBlock(bytes.data(), static_cast<int32_t>(bytes.size()), angles);
     script = CameraScript();
     editor.followScript = true;
+    editor.playbackTime = 0;
 
     MessageBuffer writer(ClientLink::SEND_BUFFER_SIZE);
     editor.composeLiveFrame(writer);

@@ -91,7 +91,7 @@ TEST_P(OptionRefusal, NamesTheLineAndReadsNothing) {
 }
 
 const std::string ANY_LINE =
-    "expected a key time:(x,y,z)->(pitch,yaw,roll), a path or key line, a comment (#) or a blank line";
+    "expected a key time:(x,y,z)->(pitch,yaw,roll), a path, clean or key line, a comment (#) or a blank line";
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptOptions, OptionRefusal,
