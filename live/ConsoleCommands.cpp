@@ -121,7 +121,7 @@ void LiveEditor::paceCommand(const std::vector<std::string>& arguments) {
 
 void LiveEditor::keysCommand() {
     const std::vector<CameraKey> keys = keysOf(script);
-    answer("keys: " + std::to_string(keys.size()));
+    answer("keys: " + std::to_string(keys.size()) + (script.clean ? ", the camera clean" : ""));
     for (const CameraKey& key : keys) answer(keyLine(key, script));
 }
 
@@ -147,6 +147,7 @@ void LiveEditor::helpCommand() {
     answer("  path smooth|linear     the path of the whole script");
     answer("  segment smooth|linear  the path of the segment played");
     answer("  fov F, roll R, look E|off  the key played: zoom, roll, entity to look at");
+    answer("  clean on|off  the camera without the player's damage, flashes, tints and prints");
     answer("  save     save the script now and go on editing");
     answer("  help     this list");
 }

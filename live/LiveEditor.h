@@ -95,9 +95,10 @@ private:
     std::string zoomCommand() const;
     // Puts the client's own field of view back when Pivora ends editing.
     void unzoomClient();
-    // Console lines that change the path: path, segment, fov, roll and look.
+    // Console lines that change the path: path, segment, fov, roll, look and clean.
     bool runPathCommand(const std::string& command, const std::vector<std::string>& arguments);
     void pathCommand(const std::vector<std::string>& arguments);
+    void cleanCommand(const std::vector<std::string>& arguments);
     void segmentCommand(const std::vector<std::string>& arguments);
     void keySettingCommand(const std::string& command, const std::vector<std::string>& arguments);
     void applyMovement(const ClientInput& input);

@@ -10,6 +10,7 @@
 #include "messages/MessageWriteState.h"
 #include "messages/SetAngleMessage.h"
 #include "messages/TextMessage.h"
+#include "script/CameraScript.h"
 
 namespace {
 
@@ -51,7 +52,10 @@ void LiveEditor::sendLiveFrame() {
 void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     beginDatagram(writer, FLAG_UNRELIABLE);
     const DemoBlock& block = demo.currentBlock();
-    MessageBuffer encoded = block.encoded(writing);
+    // Along the script the client sees the camera as the output will show it.
+    MessageWriteState shown = writing;
+    shown.blockView = followScript && script.clean ? BlockView::CLEAN_CAMERA : BlockView::CAMERA;
+    MessageBuffer encoded = block.encoded(shown);
     const MessageBuffer cameraUpdate =
         written(EntityUpdateMessage(writing.cameraEntity, camera.position, camera.angles, block.protocol), writing);
     if (encoded.length + cameraUpdate.length <= room(writer)) encoded.copyTo(writer, -1);
