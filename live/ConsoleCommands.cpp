@@ -147,7 +147,7 @@ void LiveEditor::helpCommand() {
     answer("  path smooth|linear     the path of the whole script");
     answer("  segment smooth|linear  the path of the segment played");
     answer("  fov F, roll R, look E|off  the key played: zoom, roll, entity to look at");
-    answer("  clean on|off  the camera without the player's damage, flashes, tints and prints");
+    answer("  clean on|off  the camera without the player's damage, flashes, tints, prints");
     answer("  save     save the script now and go on editing");
     answer("  help     this list");
 }

@@ -92,7 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
         PathCommandCase{"LookOff", 1.5f, "look off", "look: off at 1.50", "key 1.500000 look off   \n", 0},
         PathCommandCase{"LookAtTheWorld", 3.25f, "look 0", LOOK_USAGE, "", 0},
         PathCommandCase{"LookAtANonNumber", 3.25f, "look player", LOOK_USAGE, "", 0},
-        PathCommandCase{"LookOffAKey", 2.5f, "look 1", "no key at 2.50", "", 0}),
+        PathCommandCase{"LookOffAKey", 2.5f, "look 1", "no key at 2.50", "", 0},
+        PathCommandCase{"CleanOn", 2.5f, "clean on",
+                        "clean: on, the camera shows no damage, bonus flash, powerup tint, print or centre print",
+                        "clean   \n", 0},
+        PathCommandCase{"CleanOff", 2.5f, "clean off", "clean: off, the camera shows the recording player's screen effects",
+                        "", 0},
+        PathCommandCase{"CleanWithoutAWord", 2.5f, "clean", "clean: give on or off, as in clean on; now off", "", 0},
+        PathCommandCase{"CleanWithAnotherWord", 2.5f, "clean yes", "clean: give on or off, as in clean on; now off", "",
+                        0}),
     [](const ::testing::TestParamInfo<PathCommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PathCommandTest, KeysListsEachKeysSettings) {
@@ -104,6 +112,17 @@ TEST_F(PathCommandTest, KeysListsEachKeysSettings) {
               (std::vector<std::string>{"keys: 3\n", "  1.50 at (0.0 0.0 0.0) looking (0.0 0.0 0.0) path smooth\n",
                                         "  3.25 at (30.0 0.0 0.0) looking (0.0 0.0 0.0) fov 45.5 look 1\n",
                                         "  5.40 at (40.0 0.0 0.0) looking (0.0 0.0 0.0)\n"}));
+}
+
+TEST_F(PathCommandTest, KeysShowsACleanCameraAndOffTakesItBack) {
+    editor.runConsoleCommand("clean on");
+    editor.runConsoleCommand("keys");
+    EXPECT_EQ(editor.consoleAnswers[1], "keys: 3, the camera clean\n");
+    editor.runConsoleCommand("clean off");
+    editor.consoleAnswers.clear();
+    editor.runConsoleCommand("keys");
+    EXPECT_EQ(editor.consoleAnswers.front(), "keys: 3\n");
+    EXPECT_FALSE(script.clean);
 }
 
 // The frames carry the zoom the output will show while the camera follows
