@@ -1,5 +1,6 @@
-// The cost of a smooth camera path against the straight one: the same keys
-// on the same loaded demo, written out with each; and how much the camera's
+// The cost of a smooth camera path against the straight one, and of a clean
+// camera against one that shows the player's screen: the same keys on the
+// same loaded demo, written out with each; and how much the camera's
 // velocity changes at the keys with each, reported as counters.
 #include <benchmark/benchmark.h>
 
@@ -96,6 +97,7 @@ void convertWithPath(benchmark::State& state, std::string (*optionsFor)(const De
 
 std::string linear(const Demo&) { return ""; }
 std::string smooth(const Demo&) { return "path smooth\n"; }
+std::string clean(const Demo&) { return "clean\n"; }
 // Smooth, zooming and looking at the player all along: the most a path asks.
 std::string smoothLookZoom(const Demo& demo) {
     char options[96];
@@ -107,9 +109,11 @@ std::string smoothLookZoom(const Demo& demo) {
 void BM_ConvertLinearPath(benchmark::State& state) { convertWithPath(state, linear); }
 void BM_ConvertSmoothPath(benchmark::State& state) { convertWithPath(state, smooth); }
 void BM_ConvertSmoothLookZoom(benchmark::State& state) { convertWithPath(state, smoothLookZoom); }
+void BM_ConvertCleanCamera(benchmark::State& state) { convertWithPath(state, clean); }
 
 }  // namespace
 
 BENCHMARK(BM_ConvertLinearPath)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ConvertSmoothPath)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ConvertSmoothLookZoom)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ConvertCleanCamera)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -158,4 +158,90 @@ TEST(CleanCamera, TakesThePowerupsOutOfTheItems) {
     EXPECT_EQ(itemsIn(outputs.clean, PLAYERS_BLOCK), 0x00400011u);
 }
 
+// A message as the real-demo check below compares it.
+std::string described(const ServerMessage& message) {
+    std::string text = std::to_string(message.opcode());
+    if (const auto* stuffed = dynamic_cast<const StuffTextMessage*>(&message)) text += " " + stuffed->text;
+    if (const auto* state = dynamic_cast<const ClientDataMessage*>(&message)) text += " " + std::to_string(state->items);
+    return text;
+}
+
+// What a clean camera should make of a block's messages: no damage, print,
+// centre print, bonus flash or stuffed bf, and items without powerups.
+std::vector<std::string> cleaned(const std::vector<MessagePtr>& messages) {
+    std::vector<std::string> kept;
+    for (const MessagePtr& message : messages) {
+        const uint8_t opcode = message->opcode();
+        if (opcode == 8 || opcode == 19 || opcode == 26 || opcode == 40) continue;
+        const auto* stuffed = dynamic_cast<const StuffTextMessage*>(message.get());
+        if (stuffed && stuffed->text == "bf\n") continue;
+        std::string text = described(*message);
+        if (const auto* state = dynamic_cast<const ClientDataMessage*>(message.get())) {
+            text = std::to_string(opcode) + " " + std::to_string(state->items & ~0x00780000u);
+        }
+        kept.push_back(text);
+    }
+    return kept;
+}
+
+std::vector<std::string> describedAll(const std::vector<MessagePtr>& messages) {
+    std::vector<std::string> all;
+    for (const MessagePtr& message : messages) all.push_back(described(*message));
+    return all;
+}
+
+// With a created script the first level shows the camera up to its first
+// intermission, its sign-on included; the rest is the player's.
+TEST(CleanCamera, EveryRealDemoLeavesOutThePlayersScreenFromTheCameraOnly) {
+    if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
+    for (const std::string& path : everyRealDemo()) {
+        resetProcessState();
+        CoutCapture quiet;
+        Outputs outputs;
+        outputs.input = loaded(path);
+        const std::string dir = freshTempDir("clean-real");
+        for (const bool clean : {false, true}) {
+            CameraScript script;
+            script.createFromDemo(outputs.input);
+            script.clean = clean;
+            PathEvaluation evaluation(outputs.input);
+            const std::string out = dir + (clean ? "/clean.dem" : "/plain.dem");
+            ASSERT_TRUE(writeOutputDemo(outputs.input, script, evaluation, out)) << path;
+            (clean ? outputs.clean : outputs.plain) = loaded(out);
+        }
+        ASSERT_EQ(outputs.clean.blocks.size(), outputs.plain.blocks.size()) << path;
+        const DemoLevel& first = outputs.input.levels[0];
+        int32_t release = first.endBlock;
+        for (int32_t i = first.playStart; i < first.endBlock && release == first.endBlock; ++i) {
+            if (outputs.input.blocks[static_cast<size_t>(i)].intermission) release = i;
+        }
+        for (size_t i = 0; i < outputs.plain.blocks.size(); ++i) {
+            const auto plain = outputs.plain.blocks[i].parsedMessages(&outputs.plain.models);
+            const auto clean = outputs.clean.blocks[i].parsedMessages(&outputs.clean.models);
+            if (static_cast<int32_t>(i) >= release) {
+                ASSERT_EQ(bytesOf(outputs.clean.blocks[i]), bytesOf(outputs.plain.blocks[i])) << path << " block " << i;
+                continue;
+            }
+            std::vector<std::string> expected = cleaned(plain);
+            if (expected.empty()) expected.push_back("1");  // a no-op keeps the block
+            ASSERT_EQ(describedAll(clean), expected) << path << " block " << i;
+        }
+    }
+}
+
+// A sign-on block that only printed (a server's welcome) is left with a
+// no-op, so the film keeps every block.
+TEST(CleanCamera, ABlockThatOnlyPrintedKeepsANoOp) {
+    SyntheticDemo file;
+    file.block(wire::concat({wire::serverInfo("clean", {"maps/clean.bsp"}, {}), wire::signOnNum(1)}));
+    file.block(wire::printMessage("Welcome to the server\n"));
+    file.block(wire::concat({wire::signOnNum(2), wire::signOnNum(3)}));
+    for (int i = 0; i < 5; ++i) file.block(wire::timeMessage(1.5f + 0.1f * static_cast<float>(i)));
+    Outputs outputs;
+    convert(file, outputs);
+    ASSERT_EQ(outputs.clean.blocks.size(), outputs.input.blocks.size());
+    EXPECT_EQ(opcodesOf(outputs.clean, 1), (std::vector<uint8_t>{1}));
+    EXPECT_EQ(opcodesOf(outputs.plain, 1), (std::vector<uint8_t>{8}));
+}
+
 }  // namespace
