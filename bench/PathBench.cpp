@@ -88,7 +88,7 @@ void convertWithPath(benchmark::State& state, std::string (*optionsFor)(const De
     const std::string out = (fs::temp_directory_path() / "pivora-bench-path.dem").string();
     for (auto _ : state) {
         PathEvaluation evaluation(demo);
-        writeOutputDemo(demo, script, evaluation, out);
+        if (!writeOutputDemo(demo, script, evaluation, out)) return state.SkipWithError("output not written");
     }
     state.counters["velocity_change_per_block"] = largestVelocityChange(demo, script, 0);
     state.counters["velocity_change_1ms"] = largestVelocityChange(demo, script, 0.001);

@@ -17,7 +17,7 @@ class PathEvaluation;
 // the camera and zoom of the block before it (see CameraShots). Blocks seen
 // through the player's eyes carry the player state as recorded; blocks that
 // show the camera carry it without its view fields, and with a clean script
-// leave out the player's own screen (see CleanCamera). The evaluation goes on from
-// where live editing left it. False when the file cannot be written; an
-// existing file is then left as it was.
+// leave out the player's own screen (see CleanCamera). The evaluation goes
+// on from where live editing left it. False when the file cannot be
+// written; an existing file is then left as it was.
 bool writeOutputDemo(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation, const std::string& path);
