@@ -6,7 +6,6 @@
 #include "base/BinaryFile.h"
 #include "base/TextError.h"
 #include "messages/CleanCamera.h"
-#include "messages/EmptyMessage.h"
 #include "messages/EntityUpdateMessage.h"
 #include "messages/MessageReader.h"
 #include "messages/LongMessage.h"
@@ -196,7 +195,6 @@ void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, 
     // written: recorded in an output, the live clock for a client. A clean
     // camera leaves some kept messages out.
     const bool cleaned = holdsPlayerScreen && output.blockView == BlockView::CLEAN_CAMERA;
-    const int32_t start = out.cursor;
     if (output.writeRecordedTime && rewriteCount != REWRITE_WHOLE && !cleaned) {
         copyRecordedBytes(out, output);
     } else {
@@ -204,9 +202,6 @@ void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, 
         visitMessages(encoder, output.models);
     }
     if (extra) extra->write(out, output);
-    // A block that only showed the player's screen keeps a no-op: a block
-    // without bytes cannot be written.
-    if (cleaned && out.cursor == start) out.writeByte(NoOpMessage::OPCODE_BYTE);
 }
 
 void DemoBlock::copyRecordedBytes(MessageBuffer& out, const MessageWriteState& output) const {

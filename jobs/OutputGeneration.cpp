@@ -5,6 +5,7 @@
 #include "demo/Demo.h"
 #include "demo/DemoWriter.h"
 #include "jobs/CameraShots.h"
+#include "messages/EmptyMessage.h"
 #include "messages/MessageWriteState.h"
 #include "script/CameraScript.h"
 #include "script/FilmedLevels.h"
@@ -78,10 +79,13 @@ private:
         return true;
     }
 
-    // The first block no longer filmed gives the zoom back.
+    // The first block no longer filmed gives the zoom back. A block that a
+    // clean camera left without messages (a sign-on block that only
+    // printed) keeps a no-op, as a demo's block cannot be empty.
     bool writePlain(const DemoBlock& block) {
         const std::unique_ptr<ServerMessage> release = shots.release();
         block.encodeReplacing(bytes, writing, release.get());
+        if (bytes.length == 0 && writing.blockView == BlockView::CLEAN_CAMERA) bytes.writeByte(NoOpMessage::OPCODE_BYTE);
         return file.writeBlock(bytes, block.viewAngles);
     }
 
