@@ -1,6 +1,8 @@
 #include "app/CommandLine.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <memory>
 
 #ifdef _WIN32
@@ -20,7 +22,36 @@ std::string fileName(const std::string& path) {
 
 }  // namespace
 
+RunOptions CommandLine::options() const {
+    RunOptions options;
+    size_t at = 0;
+    for (; at < arguments.size() && arguments[at].rfind("--", 0) == 0; at += 2) {
+        const std::string& option = arguments[at];
+        std::optional<std::string>* value = option == "--picture" ? &options.picture
+                                            : option == "--game"  ? &options.game
+                                                                  : nullptr;
+        if (!value) {
+            options.error = "Unknown option " + option;
+            return options;
+        }
+        if (at + 1 >= arguments.size()) {
+            options.error = option + " needs a value";
+            return options;
+        }
+        *value = arguments[at + 1];
+    }
+    options.words.assign(arguments.begin() + static_cast<std::ptrdiff_t>(at), arguments.end());
+    if (options.game && !options.picture) options.error = "--game goes with --picture";
+    return options;
+}
+
 #ifdef _WIN32
+
+std::optional<std::string> CommandLine::environmentValue(const char* name) {
+    const wchar_t* value = ::_wgetenv(widePath(name).c_str());
+    if (!value || *value == 0) return std::nullopt;
+    return utf8Text(value);
+}
 
 // argv holds the same words in the ANSI code page, lossily.
 CommandLine CommandLine::ofProcess(int, char**) {
@@ -42,6 +73,12 @@ const std::vector<std::string>& CommandLine::helpWords() {
 }
 
 #else
+
+std::optional<std::string> CommandLine::environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || *value == 0) return std::nullopt;
+    return std::string(value);
+}
 
 CommandLine CommandLine::ofProcess(int argc, char** argv) {
     CommandLine line;

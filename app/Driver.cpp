@@ -6,7 +6,9 @@
 #include "base/Console.h"
 #include "demo/Demo.h"
 #include "jobs/OutputGeneration.h"
+#include "jobs/PathPicture.h"
 #include "live/LiveEditor.h"
+#include "map/GameData.h"
 #include "script/CameraScript.h"
 #include "script/PathEvaluation.h"
 
@@ -15,6 +17,8 @@ namespace {
 const char* const FALLBACK_SCRIPT = "back.pvk";
 const char* const VERSION = "Pivora 2.0.1";
 const char* const ARGUMENTS = " indemo.dem script.pvk [outdemo.dem] [noedit]";
+const char* const PICTURE_ARGUMENTS = " --picture path.svg [--game DIR] indemo.dem script.pvk";
+const char* const GAME_FOLDER_VARIABLE = "QUAKE_DIR";
 
 void printUsageFor(const std::string& programName) {
     printLine(VERSION);
@@ -32,11 +36,16 @@ int printUsage() {
 // Asked for: the usage under the program's own name, and what each word means.
 int printHelp(const std::string& programName) {
     printUsageFor(programName);
+    printLine(programName + PICTURE_ARGUMENTS);
     printLine("");
     printLine("  indemo.dem   the recorded demo");
     printLine("  script.pvk   the camera script; made anew when it cannot be loaded");
     printLine("  outdemo.dem  where the re-filmed demo goes");
     printLine("  noedit       convert only: no client is awaited and the script is only read");
+    printLine("  --picture    draw the camera's path over each filmed level's map as an SVG picture, and only");
+    printLine("               that: no client is awaited and no script or demo is written");
+    printLine(std::string("  --game       the Quake folder that holds id1/, for the maps (else ") +
+              GAME_FOLDER_VARIABLE + ")");
     printLine("");
     printLine("Without noedit Pivora awaits a Quake client on UDP port 26000.");
     std::string helpWords;
@@ -108,26 +117,74 @@ int writeOutput(const Demo& demo, const CameraScript& script, PathEvaluation& ev
     return 0;
 }
 
+bool loadDemo(Demo& demo, const std::string& path) {
+    printLine("Loading demo...");
+    if (!demo.load(path)) {
+        printLine("Failed to load " + path);
+        return false;
+    }
+    printLine("Demo loaded");
+    return true;
+}
+
+// The game folder named on the command line, else in the environment.
+GameData gameDataFor(const RunOptions& options) {
+    if (options.game) return GameData(*options.game);
+    if (const auto folder = CommandLine::environmentValue(GAME_FOLDER_VARIABLE)) return GameData(*folder);
+    return GameData::none("no game folder given");
+}
+
+// The picture only: the script is read as a conversion reads it, and nothing
+// but the picture is written.
+int drawPicture(const RunOptions& options, const std::string& programName) {
+    if (options.words.size() != 2) {
+        printLine("Usage:");
+        printLine(programName + PICTURE_ARGUMENTS);
+        return 1;
+    }
+    // A slip of the fingers must not put a picture in place of the demo or the script.
+    for (const std::string& word : options.words) {
+        if (word == *options.picture) {
+            printLine("The picture would replace " + word);
+            return 1;
+        }
+    }
+    Demo demo;
+    if (!loadDemo(demo, options.words[0])) return 1;
+    CameraScript script;
+    bool created = false;
+    if (!loadOrCreateScript(script, options.words[1], demo, created)) return 1;
+    PathEvaluation evaluation(demo);
+    GameData game = gameDataFor(options);
+    if (!drawPathPicture(demo, script, evaluation, game, *options.picture)) {
+        printLine("Failed to write " + *options.picture);
+        return 1;
+    }
+    printLine("Saved picture");
+    return 0;
+}
+
 }  // namespace
 
 int runDriver(const CommandLine& line) {
-    const std::vector<std::string>& words = line.arguments;
-    if (!words.empty() && asksForHelp(words[0])) return printHelp(line.programName);
-    if (!words.empty() && words[0] == "--version") {
+    if (!line.arguments.empty() && asksForHelp(line.arguments[0])) return printHelp(line.programName);
+    if (!line.arguments.empty() && line.arguments[0] == "--version") {
         printLine(VERSION);
         return 0;
     }
+    const RunOptions options = line.options();
+    if (!options.error.empty()) {
+        printLine(options.error);
+        return 1;
+    }
+    if (options.picture) return drawPicture(options, line.programName);
+    const std::vector<std::string>& words = options.words;
     if (words.size() < 2) return printUsage();
     const std::string& demoPath = words[0];
     const std::string& scriptPath = words[1];
 
-    printLine("Loading demo...");
     Demo demo;
-    if (!demo.load(demoPath)) {
-        printLine("Failed to load " + demoPath);
-        return 1;
-    }
-    printLine("Demo loaded");
+    if (!loadDemo(demo, demoPath)) return 1;
 
     CameraScript script;
     bool created = false;

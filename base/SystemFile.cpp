@@ -64,6 +64,11 @@ bool isFolder(const std::string& path) {
     return ::_wstat64(widePath(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFDIR;
 }
 
+bool isRegularFile(const std::string& path) {
+    struct _stat64 status;
+    return ::_wstat64(widePath(path).c_str(), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
+}
+
 uint64_t regularFileSize(std::FILE* file) {
     struct _stat64 status;
     const bool regular = ::_fstat64(::_fileno(file), &status) == 0 && (status.st_mode & _S_IFMT) == _S_IFREG;
@@ -131,6 +136,11 @@ std::FILE* openFile(const std::string& path, const char* mode) { return std::fop
 bool isFolder(const std::string& path) {
     struct stat status;
     return ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat status;
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
 uint64_t regularFileSize(std::FILE* file) {

@@ -12,6 +12,8 @@
 std::FILE* openFile(const std::string& path, const char* mode);
 // Whether a folder stands at the path.
 bool isFolder(const std::string& path);
+// Whether a regular file stands at the path.
+bool isRegularFile(const std::string& path);
 // The byte size of an open regular file; 0 for anything else (a folder, a pipe).
 uint64_t regularFileSize(std::FILE* file);
 // A new file beside target, opened for binary writing, that no one else has

@@ -29,7 +29,7 @@ std::string largestOf(const std::vector<std::string>& demos) {
 }
 
 std::string repeatedDemo(const std::string& sourceDemo, const std::string& name) {
-    const std::string path = (fs::temp_directory_path() / ("pivora-bench-" + name + ".dem")).string();
+    const std::string path = benchFile(name + ".dem");
     if (fs::exists(path) && fs::file_size(path) >= SYNTHETIC_TARGET_BYTES) return path;
     std::ifstream in(sharedDir() + "/" + sourceDemo, std::ios::binary);
     const std::string source((std::istreambuf_iterator<char>(in)), {});
@@ -62,4 +62,9 @@ void reportMemory(benchmark::State& state, uintmax_t fileSize) {
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_x_file"] = static_cast<double>(usage.ru_maxrss) * 1024.0 / static_cast<double>(fileSize);
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fileSize));
+}
+
+std::string benchFile(const std::string& name) {
+    std::filesystem::create_directories(PIVORA_BENCH_DATA_DIR);
+    return (std::filesystem::path(PIVORA_BENCH_DATA_DIR) / name).string();
 }

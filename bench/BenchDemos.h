@@ -15,6 +15,11 @@ std::string largestFitzDemo();
 std::string syntheticDemo();
 std::string synthetic999Demo();
 
+// A file of the benchmarks' own, by name, in the build tree: their demos and
+// outputs take hundreds of megabytes, too many for a temporary folder that
+// is a RAM disk.
+std::string benchFile(const std::string& name);
+
 // Reports bytes per second and the process's peak resident memory as a
 // multiple of the demo's size; run one benchmark per process
 // (--benchmark_filter) for a peak that is its own.

@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // generate and save the output.
 void demoJob(benchmark::State& state, const std::string& path, bool convert) {
     if (path.empty()) return state.SkipWithError("no demo");
-    const std::string out = (fs::temp_directory_path() / "pivora-bench-out.dem").string();
+    const std::string out = benchFile("out.dem");
     for (auto _ : state) {
         resetProcessState();
         CoutCapture quiet;
@@ -60,7 +60,7 @@ bool durableCopy(const std::string& from, const std::string& to) {
 
 void copyFile(benchmark::State& state, const std::string& path) {
     if (path.empty()) return state.SkipWithError("no demo");
-    const std::string out = (fs::temp_directory_path() / "pivora-bench-copy.dem").string();
+    const std::string out = benchFile("copy.dem");
     for (auto _ : state) {
         if (!durableCopy(path, out)) return state.SkipWithError("copy failed");
     }

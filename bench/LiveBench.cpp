@@ -166,7 +166,7 @@ void BM_PlayPassInProcess(benchmark::State& state) {
 void BM_LiveEditingSessionSynthetic(benchmark::State& state) {
     const std::string path = syntheticDemo();
     if (path.empty()) return state.SkipWithError("no demo");
-    const std::string out = (std::filesystem::temp_directory_path() / "pivora-bench-live-out.dem").string();
+    const std::string out = benchFile("live-out.dem");
     for (auto _ : state) {
         resetProcessState();
         CoutCapture quiet;

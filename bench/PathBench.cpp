@@ -85,7 +85,7 @@ void convertWithPath(benchmark::State& state, std::string (*optionsFor)(const De
     Demo demo;
     demo.load(path);
     const CameraScript script = squareScript(demo, optionsFor(demo));
-    const std::string out = (fs::temp_directory_path() / "pivora-bench-path.dem").string();
+    const std::string out = benchFile("path.dem");
     for (auto _ : state) {
         PathEvaluation evaluation(demo);
         if (!writeOutputDemo(demo, script, evaluation, out)) return state.SkipWithError("output not written");

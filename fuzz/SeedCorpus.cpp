@@ -1,5 +1,5 @@
 // Writes the seed inputs of every harness: cuts of the real demos, small
-// camera scripts, and the datagrams a real client sends.
+// camera scripts, the datagrams a real client sends, and small maps and paks.
 //
 //   fuzz-seeds [DEMO_FOLDER...] OUTPUT_FOLDER
 //
@@ -21,6 +21,7 @@
 #include "fuzz/QuietConsole.h"
 #include "fuzz/StartFormats.h"
 #include "messages/ModelRegistry.h"
+#include "support/CraftedMap.h"
 
 namespace fs = std::filesystem;
 
@@ -242,6 +243,27 @@ void writeControlSeeds(const fs::path& folder) {
     writeSeed(folder, fromHex("8000000c01") + quakeText("QUAKE") + '\x03');
 }
 
+// Maps of each format: floors split in two, stacked, beyond 4096, with a
+// wall and a face that looks down; and a pak of two of them.
+void writeMapSeeds(const fs::path& folder) {
+    const crafted::Face half{{{0, 0, 0}, {128, 0, 0}, {128, 128, 0}}, {0, 0, 1}};
+    const crafted::Face otherHalf{{{0, 0, 0}, {128, 128, 0}, {0, 128, 0}}, {0, 0, 1}};
+    const crafted::Face wall{{{0, 0, 0}, {0, 128, 0}, {0, 128, 64}}, {1, 0, 0}};
+    crafted::Face underside = crafted::floorSquare(0, 0, 64, 128);
+    underside.back = true;
+    const std::vector<crafted::Face> faces = {half, otherHalf, wall, underside,
+                                              crafted::floorSquare(5000, -7000, 0, 500)};
+    const auto seed = [&folder](const std::vector<uint8_t>& bytes) {
+        writeSeed(folder, Bytes(bytes.begin(), bytes.end()));
+    };
+    for (const uint32_t version : {crafted::VERSION_29, crafted::VERSION_BSP2, crafted::VERSION_2PSB}) {
+        seed(crafted::map(version, faces));
+    }
+    const crafted::Face small = crafted::floorSquare(0, 0, 0, 8);
+    seed(crafted::pak({{"maps/e1m1.bsp", crafted::map(crafted::VERSION_29, {half, otherHalf})},
+                       {"maps/start.bsp", crafted::map(crafted::VERSION_BSP2, {wall, small})}}));
+}
+
 fs::path harnessFolder(const fs::path& output, const std::string& harness) {
     const fs::path folder = output / harness;
     fs::create_directories(folder);
@@ -264,5 +286,6 @@ int main(int argc, char** argv) {
     writeClientSeeds(harnessFolder(output, "client_datagram"));
     writeControlSeeds(harnessFolder(output, "control_request"));
     writeSessionSeeds(harnessFolder(output, "live_session"));
+    writeMapSeeds(harnessFolder(output, "map_reader"));
     return 0;
 }

@@ -32,13 +32,14 @@ done
 "$build/fuzz/fuzz-seeds" "${demo_folders[@]}" "$work/seeds"
 
 # Inputs no larger than their reader ever gets: a demo cut of some blocks, one
-# block, a script, a received datagram, a run of small datagrams.
+# block, a script, a received datagram, a run of small datagrams, a small map
+# or a pak of a few.
 declare -A max_len=([demo_loader]=65536 [demo_block]=16384 [camera_script]=4096
-                    [client_datagram]=20000 [control_request]=2048 [live_session]=4096)
+                    [client_datagram]=20000 [control_request]=2048 [live_session]=4096 [map_reader]=16384)
 declare -A dict=([demo_loader]=demo.dict [demo_block]=demo.dict [camera_script]=camera_script.dict
                  [client_datagram]=client_datagram.dict [control_request]=control_request.dict
-                 [live_session]=client_datagram.dict)
-harnesses=(demo_loader demo_block camera_script client_datagram control_request live_session)
+                 [live_session]=client_datagram.dict [map_reader]=map.dict)
+harnesses=(demo_loader demo_block camera_script client_datagram control_request live_session map_reader)
 
 # One harness. Every input has 10 s and the process 2 GB; no single allocation
 # may pass 64 MB, far beyond what inputs of these sizes justify. The outer

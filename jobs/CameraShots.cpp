@@ -17,17 +17,17 @@ CameraShot CameraShots::film(const DemoBlock& block, int32_t index, int32_t leve
         hold(level);
     }
     if (last) command = zoom.released();
-    return CameraShot(EntityUpdateMessage(cameraEntity, position, cameraAngles, block.protocol), command);
+    return CameraShot(EntityUpdateMessage(cameraEntity, cameraPosition, cameraAngles, block.protocol), command);
 }
 
 std::string CameraShots::shoot(const DemoBlock& block, int32_t index, int32_t level) {
-    path.evaluate(evaluation, level, block.time, index, position, cameraAngles);
+    anyPose = path.evaluate(evaluation, level, block.time, index, cameraPosition, cameraAngles) || anyPose;
     shotLevel = level;
     return zoom.filmed(block.time);
 }
 
 void CameraShots::hold(int32_t level) {
-    if (level != shotLevel) path.waitingPose(level, position, cameraAngles);
+    if (level != shotLevel) anyPose = path.waitingPose(level, cameraPosition, cameraAngles) || anyPose;
 }
 
 std::unique_ptr<ServerMessage> CameraShots::release() {

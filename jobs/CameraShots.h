@@ -29,6 +29,10 @@ public:
     std::unique_ptr<ServerMessage> release();
     // The camera's angles in the block last filmed: that block's view.
     const float* angles() const { return cameraAngles; }
+    const float* position() const { return cameraPosition; }
+    // Whether the path has placed the camera in a block filmed so far;
+    // before that it stands at the map's origin.
+    bool placed() const { return anyPose; }
 
 private:
     // The camera at the moment of a timed block, and the zoom command it needs.
@@ -39,7 +43,8 @@ private:
     PathEvaluation& evaluation;
     const int cameraEntity;
     ZoomCommands zoom;
-    float position[3] = {0, 0, 0};
+    float cameraPosition[3] = {0, 0, 0};
     float cameraAngles[3] = {0, 0, 0};
+    bool anyPose = false;
     int32_t shotLevel = -1;  // the level of the last timed block filmed
 };

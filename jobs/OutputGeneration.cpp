@@ -1,9 +1,9 @@
 #include "jobs/OutputGeneration.h"
 
-#include <algorithm>
 
 #include "demo/Demo.h"
 #include "demo/DemoWriter.h"
+#include "jobs/CameraBlocks.h"
 #include "jobs/CameraShots.h"
 #include "messages/EmptyMessage.h"
 #include "messages/MessageWriteState.h"
@@ -12,31 +12,21 @@
 
 namespace {
 
-int32_t endOf(const Demo& demo, const DemoLevel& level) {
-    return std::min(level.endBlock, static_cast<int32_t>(demo.blocks.size()));
-}
-
-bool reachesIntermission(const Demo& demo, const DemoLevel& level) {
-    const int32_t end = endOf(demo, level);
-    return level.playStart < end && std::any_of(demo.blocks.begin() + level.playStart, demo.blocks.begin() + end,
-                                                [](const DemoBlock& block) { return block.intermission; });
-}
-
 // The views a level's messages name: a filmed level's sign-on turns the
 // view to the camera; its recorded set-views name the player once the level
 // reaches its intermission, where the camera is released. A level that is
 // not filmed is seen through the player's eyes from its sign-on on; the
 // camera's baseline stays in its sign-on all the same.
-void setLevelViews(MessageWriteState& writing, const Demo& demo, const DemoLevel& level, bool filmed) {
+void setLevelViews(MessageWriteState& writing, const CameraBlocks& camera, bool filmed) {
     writing.signOnView = filmed ? writing.cameraEntity : PLAYER_ENTITY;
-    writing.recordedView = filmed && !reachesIntermission(demo, level) ? writing.cameraEntity : PLAYER_ENTITY;
+    writing.recordedView = filmed && !camera.endsAtIntermission() ? writing.cameraEntity : PLAYER_ENTITY;
 }
 
-// What a block shows: the camera while its level is followed (a filmed
-// level, sign-on included, up to its release at the intermission), clean
-// when the script asks for it; elsewhere the recording player's eyes.
-BlockView viewOf(bool following, bool clean) {
-    if (!following) return BlockView::PLAYER;
+// What a block shows: the camera on a filmed level, its sign-on included,
+// up to its release at the intermission, clean when the script asks for it;
+// elsewhere the recording player's eyes.
+BlockView viewOf(bool showsCamera, bool clean) {
+    if (!showsCamera) return BlockView::PLAYER;
     return clean ? BlockView::CLEAN_CAMERA : BlockView::CAMERA;
 }
 
@@ -66,14 +56,13 @@ private:
     bool writeLevel(int32_t number) {
         const DemoLevel& level = demo.levels[number];
         const bool filmed = path.filmed(number);
-        setLevelViews(writing, demo, level, filmed);
-        bool following = filmed;
-        for (int32_t i = level.firstBlock; i < endOf(demo, level); ++i) {
+        const CameraBlocks camera(demo, level);
+        setLevelViews(writing, camera, filmed);
+        for (int32_t i = level.firstBlock; i < camera.levelEnd; ++i) {
             const DemoBlock& block = demo.blocks[static_cast<size_t>(i)];
-            const bool playing = i >= level.playStart;
-            if (block.intermission && playing) following = false;
-            writing.blockView = viewOf(following, clean);
-            const bool written = following && playing ? writeFilmed(block, i, number) : writePlain(block);
+            const bool showsCamera = filmed && i < camera.end;  // its sign-on included
+            writing.blockView = viewOf(showsCamera, clean);
+            const bool written = filmed && camera.holds(i) ? writeFilmed(block, i, number) : writePlain(block);
             if (!written) return false;
         }
         return true;

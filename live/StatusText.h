@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "demo/DemoClock.h"
+
 class CameraScript;
 
 // The centre-screen status line of a live frame: where the playback time
@@ -12,9 +14,6 @@ constexpr int STATUS_BAR_WIDTH = 30;  // dashes in the segment bar
 // rounded to thirtieths, or nothing when no segment covers the time
 // (fraction -1).
 std::string segmentMark(bool atKey, float fraction);
-// A demo time in seconds as minutes:seconds.hundredths, without minutes
-// below one minute: 0.00, 59.99, 1:15.25, 10:00.50. Digits are truncated.
-std::string demoClock(float seconds);
 // The whole status text for the frame of a block at blockTime, its time
 // after the level's name when one is given ("e1m2 1:15.50").
 std::string statusText(const CameraScript& script, float playbackTime, bool followScript, float blockTime,

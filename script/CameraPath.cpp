@@ -37,10 +37,10 @@ std::list<CameraSegment>::const_iterator CameraScript::segmentAt(float t) const 
     return std::find_if(segments.begin(), segments.end(), [t](const CameraSegment& segment) { return segment.covers(t); });
 }
 
-void CameraScript::evaluate(float t, float position[3], float angles[3], CameraPathState& state,
+bool CameraScript::evaluate(float t, float position[3], float angles[3], CameraPathState& state,
                             const AimPoints* aims) const {
     const auto segment = segmentAt(t);
-    if (segment == segments.end()) return;
+    if (segment == segments.end()) return false;
     const PathKind kind = kindOf(*segment);
     if (kind == PathKind::LINEAR) {
         segment->interpolate(t, position, angles, state);
@@ -56,22 +56,23 @@ void CameraScript::evaluate(float t, float position[3], float angles[3], CameraP
         }
         smoothPose(*segment, around, t, position, angles);
     }
-    if (!aims) return;
+    if (!aims) return true;
     // Towards a key that looks, or away from one, the view blends between the
     // aim and the path's own orientation over the segment.
     const std::optional<int> fromLook = lookOf(segment->start.time);
     const std::optional<int> toLook = lookOf(segment->end.time);
-    if (!fromLook && !toLook) return;
+    if (!fromLook && !toLook) return true;
     Rotation from = Rotation::fromAngles(angles[0], angles[1], angles[2]);
     Rotation to = from;
     const bool fromAims = aimedAt(fromLook, position, angles[2], *aims, from);
     const bool toAims = aimedAt(toLook, position, angles[2], *aims, to);
-    if (!fromAims && !toAims) return;
+    if (!fromAims && !toAims) return true;
     const double share = segment->fraction(t);
     const bool sameAim = fromAims && toAims && fromLook == toLook;
     const Rotation view = sameAim ? from : slerp(from, to, kind == PathKind::SMOOTH ? easedShare(share) : share);
     const auto viewAngles = view.toAngles(angles[2]);
     for (size_t i = 0; i < 3; ++i) storeFinite(viewAngles[i], angles[i]);
+    return true;
 }
 
 float CameraScript::segmentFraction(float t) const {

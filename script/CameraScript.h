@@ -27,9 +27,10 @@ public:
     ScriptLoad read(const std::string& text, const std::string& name);
     int segmentCount() const { return static_cast<int>(segments.size()); }
 
-    // Evaluation: the pose at t, written where a segment covers t; aims gives
-    // the targets of the keys that look at an entity (none: they do not aim).
-    void evaluate(float t, float position[3], float angles[3], CameraPathState& state,
+    // Evaluation: the pose at t, written where a segment covers t (true
+    // then); aims gives the targets of the keys that look at an entity
+    // (none: they do not aim).
+    bool evaluate(float t, float position[3], float angles[3], CameraPathState& state,
                   const AimPoints* aims = nullptr) const;
     float segmentFraction(float t) const;
     // The first segment in list order that covers t, or the end of the list.

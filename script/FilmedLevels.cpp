@@ -26,19 +26,20 @@ bool FilmedLevels::filmed(int32_t level) const {
     return level >= 0 && level < static_cast<int32_t>(keys.size()) && keys[static_cast<size_t>(level)].any;
 }
 
-void FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
+bool FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
                             float angles[3]) const {
     if (oneLevel) return evaluation.evaluate(script, t, block, position, angles);
-    if (!filmed(level)) return;
+    if (!filmed(level)) return false;
     const LevelKeys& own = keys[static_cast<size_t>(level)];
     if (level > 0 && t < own.first.time) return waitingPose(level, position, angles);
-    if (t > own.lastTime) return;
-    evaluation.evaluate(script, t, block, position, angles);
+    if (t > own.lastTime) return false;
+    return evaluation.evaluate(script, t, block, position, angles);
 }
 
-void FilmedLevels::waitingPose(int32_t level, float position[3], float angles[3]) const {
-    if (oneLevel || level <= 0 || !filmed(level)) return;
+bool FilmedLevels::waitingPose(int32_t level, float position[3], float angles[3]) const {
+    if (oneLevel || level <= 0 || !filmed(level)) return false;
     const CameraKey& first = keys[static_cast<size_t>(level)].first;
     std::copy(first.position, first.position + 3, position);
     std::copy(first.angles, first.angles + 3, angles);
+    return true;
 }

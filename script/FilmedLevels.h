@@ -21,13 +21,13 @@ public:
 
     bool filmed(int32_t level) const;
     // The camera at timeline time t in a block of a level: the outputs keep
-    // their values where the path gives none.
-    void evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
+    // their values where the path gives none (false then).
+    bool evaluate(PathEvaluation& evaluation, int32_t level, float t, int32_t block, float position[3],
                   float angles[3]) const;
     // Where the camera waits on a level until the path reaches its keys: at
     // the first key on a filmed level after the first; elsewhere the outputs
-    // keep their values, as the first level's start always did.
-    void waitingPose(int32_t level, float position[3], float angles[3]) const;
+    // keep their values (false then), as the first level's start always did.
+    bool waitingPose(int32_t level, float position[3], float angles[3]) const;
 
 private:
     struct LevelKeys {

@@ -18,7 +18,7 @@ private:
 
 }  // namespace
 
-void PathEvaluation::evaluate(const CameraScript& script, float t, int32_t block, float position[3], float angles[3]) {
+bool PathEvaluation::evaluate(const CameraScript& script, float t, int32_t block, float position[3], float angles[3]) {
     const BlockAimPoints aims(tracks, block);
-    script.evaluate(t, position, angles, state, &aims);
+    return script.evaluate(t, position, angles, state, &aims);
 }

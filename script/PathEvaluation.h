@@ -17,8 +17,11 @@ public:
     explicit PathEvaluation(const Demo& demo) : tracks(demo) {}
 
     // The pose at time t of the block shown, written where a segment covers
-    // t; keys that look at an entity aim at where it stands in that block.
-    void evaluate(const CameraScript& script, float t, int32_t block, float position[3], float angles[3]);
+    // t (true then); keys that look at an entity aim at where it stands in
+    // that block.
+    bool evaluate(const CameraScript& script, float t, int32_t block, float position[3], float angles[3]);
+    // Where the demo's entities stand, block by block.
+    const EntityTracks& entities() const { return tracks; }
 
     CameraPathState state;
 

@@ -15,6 +15,8 @@ else
   packages=(
     cmake ninja-build g++ pkg-config libace-dev googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev locales
+    # the picture tests read the SVG back with it
+    libxml2-dev
     # the real Quake clients (quakespasm, DarkPlaces), run headless, and the server-query tool
     quakespasm darkplaces xvfb xauth libgl1-mesa-dri xdotool x11-apps imagemagick iproute2 tcpdump qstat
   )

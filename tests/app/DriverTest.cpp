@@ -59,11 +59,12 @@ TEST_F(Driver, TooFewArgumentsPrintUsage) {
 // and the program named as it is called.
 TEST_F(Driver, HelpAndVersionAreAnswers) {
     const std::vector<std::string> helpUsage = {"Pivora 2.0.1", "", "Usage:",
-                                                "pivora indemo.dem script.pvk [outdemo.dem] [noedit]", ""};
+                                                "pivora indemo.dem script.pvk [outdemo.dem] [noedit]",
+                                                "pivora --picture path.svg [--game DIR] indemo.dem script.pvk", ""};
     for (const std::string arguments : {"--help", "-h", "-h in.dem s.pvk"}) {
         const CommandResult result = runCommand(std::string(PIVORA_BINARY) + " " + arguments + " 2>/dev/null", dir);
         ASSERT_GT(result.lines.size(), helpUsage.size()) << arguments;
-        EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 5), helpUsage) << arguments;
+        EXPECT_EQ(std::vector<std::string>(result.lines.begin(), result.lines.begin() + 6), helpUsage) << arguments;
         EXPECT_EQ(result.lines.back(), "pivora --help, -h: this text; pivora --version: the version") << arguments;
         EXPECT_EQ(result.status, 0) << arguments;
     }

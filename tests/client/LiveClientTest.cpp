@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "script/CameraScript.h"
 #include "support/ConnectClient.h"
@@ -49,7 +50,9 @@ TEST_P(LiveWithTheRealClient, FlyPlaceKeysAndDisconnect) {
     const std::string name = "live-" + client.substr(0, 2) + (GetParam().underWine ? "w-" : "-") +
                              fs::path(demoPath).stem().string();
     const std::string dir = freshTempDir(name);
-    const std::string program = GetParam().underWine ? WineProgram(dir).command() : std::string(PIVORA_BINARY);
+    std::unique_ptr<WineProgram> wine;
+    if (GetParam().underWine) wine = std::make_unique<WineProgram>(dir);
+    const std::string program = wine ? wine->command() : std::string(PIVORA_BINARY);
     const ClientSession session = connectClient(client, shellQuote(sharedDir() + "/" + demoPath) + " keys.pvk out.dem",
                                                 FLIGHT_INPUT, name, dir, false, program);
     const std::vector<std::string>& server = session.serverLog;

@@ -2,7 +2,11 @@
 
 #include <ace/OS_main.h>
 
+#include "support/Paths.h"
+
 int ACE_TMAIN(int argc, ACE_TCHAR* argv[]) {
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    removeFreshTempDirs();
+    return status;
 }

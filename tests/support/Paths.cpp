@@ -35,9 +35,31 @@ std::vector<std::string> everyRealDemo() {
     return demos;
 }
 
+namespace {
+
+const std::string TEMP_PREFIX = "pivora-test-";
+
+std::string processSuffix() { return "-" + std::to_string(ACE_OS::getpid()); }
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+}  // namespace
+
 std::string freshTempDir(const std::string& name) {
-    const fs::path dir = fs::temp_directory_path() / ("pivora-test-" + name + "-" + std::to_string(ACE_OS::getpid()));
+    const fs::path dir = fs::temp_directory_path() / (TEMP_PREFIX + name + processSuffix());
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir.u8string();
+}
+
+void removeFreshTempDirs() {
+    std::error_code error;
+    std::vector<fs::path> made;
+    for (const auto& entry : fs::directory_iterator(fs::temp_directory_path(), error)) {
+        const std::string name = entry.path().filename().u8string();
+        if (name.rfind(TEMP_PREFIX, 0) == 0 && endsWith(name, processSuffix())) made.push_back(entry.path());
+    }
+    for (const fs::path& dir : made) fs::remove_all(dir, error);
 }

@@ -11,5 +11,10 @@ std::vector<std::string> realDemos();
 std::vector<std::string> realFitzDemos();
 // Both of the above.
 std::vector<std::string> everyRealDemo();
-// A fresh, empty folder for one test's files.
+// A fresh, empty folder for one test's files, in the system's temporary
+// folder (often a RAM disk: a test that needs more than a few megabytes
+// keeps them in the build tree).
 std::string freshTempDir(const std::string& name);
+// Removes every folder freshTempDir made in this process; the tests' entry
+// calls it once they have run.
+void removeFreshTempDirs();

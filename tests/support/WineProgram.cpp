@@ -1,7 +1,11 @@
 #include "support/WineProgram.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+
+#include <ace/OS_NS_unistd.h>
+#include <gtest/gtest.h>
 
 #include "support/RunCommand.h"
 
@@ -9,11 +13,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string buildPrefix() { return std::string(PIVORA_SOURCE_DIR) + "/build-windows/wine-prefix"; }
+std::string buildWindowsDir() { return std::string(PIVORA_SOURCE_DIR) + "/build-windows"; }
+std::string buildPrefix() { return buildWindowsDir() + "/wine-prefix"; }
+
+// A folder for one test's prefix beside the build's prefix: the process id
+// and a count within the process keep side-by-side tests apart.
+std::string newTestPrefix() {
+    static std::atomic<int> made{0};
+    return buildWindowsDir() + "/test-prefixes/" + std::to_string(ACE_OS::getpid()) + "-" +
+           std::to_string(made++);
+}
 
 }  // namespace
 
-std::string WineProgram::exePath() { return std::string(PIVORA_SOURCE_DIR) + "/build-windows/pivora.exe"; }
+std::string WineProgram::exePath() { return buildWindowsDir() + "/pivora.exe"; }
 
 std::string WineProgram::missing() {
     if (!fs::exists(exePath())) return "no " + exePath() + " (bash scripts/build-windows.sh makes it)";
@@ -22,14 +35,25 @@ std::string WineProgram::missing() {
     return "";
 }
 
-WineProgram::WineProgram(const std::string& dir) : wrapper(dir + "/pivora-wine") {
-    const std::string prefix = dir + "/wine-prefix";
-    // The registry files are rewritten in place, so they are real copies.
-    runCommand("cp -al " + shellQuote(buildPrefix()) + " " + shellQuote(prefix) + " 2>/dev/null || cp -a " +
-               shellQuote(buildPrefix()) + " " + shellQuote(prefix) + "; cp --remove-destination " +
-               shellQuote(buildPrefix()) + "/*.reg " + shellQuote(prefix) + "/");
+WineProgram::WineProgram(const std::string& dir) : prefix(newTestPrefix()), wrapper(dir + "/pivora-wine") {
+    fs::create_directories(fs::path(prefix).parent_path());
+    // Links only: a copy of the whole prefix would take hundreds of
+    // megabytes. The registry files are rewritten in place, so they are
+    // real copies.
+    const CommandResult made =
+        runCommand("cp -al " + shellQuote(buildPrefix()) + " " + shellQuote(prefix) + " && cp --remove-destination " +
+                   shellQuote(buildPrefix()) + "/*.reg " + shellQuote(prefix) + "/");
+    if (made.status != 0) ADD_FAILURE() << "cannot link a Wine prefix at " << prefix;
     std::ofstream(wrapper) << "#!/bin/sh\nPIVORA_WINEPREFIX=" << shellQuote(prefix) << " exec "
                            << shellQuote(std::string(PIVORA_SOURCE_DIR) + "/scripts/wine-run.sh") << " "
                            << shellQuote(exePath()) << " \"$@\"\n";
     fs::permissions(wrapper, fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
+}
+
+WineProgram::~WineProgram() {
+    // The prefix's wineserver lingers after its last program; it goes first,
+    // so that nothing writes into the prefix while it is removed.
+    runCommand("WINEPREFIX=" + shellQuote(prefix) + " /usr/lib/wine/wineserver -k 2>/dev/null");
+    std::error_code ignored;
+    fs::remove_all(prefix, ignored);
 }

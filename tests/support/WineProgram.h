@@ -7,18 +7,26 @@
 // program in a network namespace needs a wineserver started there: a prefix
 // of its own gives it one. The prefix is made of hard links to the build's
 // but for the registry files, which Wine rewrites in place, so it takes no
-// time to make.
+// time and little room to make. Hard links reach only within one file
+// system, so the prefix goes beside the build's own (never under the system's
+// temporary folder, often a RAM disk), and it is removed with the object.
 class WineProgram {
 public:
-    // Makes dir/wine-prefix and dir/pivora-wine, the command that runs
-    // pivora.exe with the arguments it is given.
+    // Makes a prefix of its own and dir/pivora-wine, the command that runs
+    // pivora.exe in it with the arguments it is given.
     explicit WineProgram(const std::string& dir);
+    ~WineProgram();
+    WineProgram(const WineProgram&) = delete;
+    WineProgram& operator=(const WineProgram&) = delete;
+
     const std::string& command() const { return wrapper; }
+    const std::string& prefixDir() const { return prefix; }
 
     // Why pivora.exe cannot be run here; empty when it can.
     static std::string missing();
     static std::string exePath();
 
 private:
+    std::string prefix;
     std::string wrapper;
 };

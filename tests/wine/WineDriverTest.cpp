@@ -53,6 +53,21 @@ protected:
     std::unique_ptr<WineProgram> wine;
 };
 
+// A test's prefix shares the build prefix's files rather than copying them
+// (a copy takes hundreds of megabytes), keeps registry files of its own, which
+// Wine rewrites in place, and is gone once the test is done with it.
+TEST_F(WineDriver, APrefixLinksTheBuildsFilesAndIsRemovedAfterUse) {
+    const fs::path prefix = wine->prefixDir();
+    ASSERT_EQ(windows("--version").status, 0);
+    const fs::path build = fs::path(WineProgram::exePath()).parent_path() / "wine-prefix";
+    const fs::path dll = "drive_c/windows/system32/kernel32.dll";
+    EXPECT_TRUE(fs::equivalent(prefix / dll, build / dll));
+    EXPECT_FALSE(fs::equivalent(prefix / "system.reg", build / "system.reg"));
+    wine.reset();
+    EXPECT_FALSE(fs::exists(prefix));
+    EXPECT_TRUE(fs::exists(build / dll));
+}
+
 // Answers, usage errors and failed opens, each as the Linux build gives it.
 TEST_F(WineDriver, CommandLinesAnswerAsOnLinux) {
     ASSERT_TRUE(sampleDemo(20).writeTo(dir + "/in.dem"));
@@ -99,7 +114,7 @@ TEST_F(WineDriver, OutputReplacesAnExistingFile) {
         EXPECT_EQ(result.status, 0) << joinedLines(result.lines);
         EXPECT_EQ(fileBytes(dir + "/out.dem"), fileBytes(dir + "/linux.dem")) << "run " << run;
     }
-    EXPECT_EQ(folderEntries(dir), (std::vector<std::string>{"in.dem", "linux.dem", "out.dem", "pivora-wine", "wine-prefix"}));
+    EXPECT_EQ(folderEntries(dir), (std::vector<std::string>{"in.dem", "linux.dem", "out.dem", "pivora-wine"}));
 }
 
 // Every real demo, converted by both builds with a fresh script.
