@@ -1,6 +1,7 @@
-// The cost of a smooth camera path, and of a slow segment, against the
-// straight path at speed 1: the same keys on the same loaded demo, written
-// out with each; and how much the camera's
+// The cost of a smooth camera path, of a slow segment, and of a clean camera
+// against one that shows the player's screen, each against the straight path
+// at speed 1: the same keys on the same loaded demo, written out with each;
+// and how much the camera's
 // velocity changes at the keys with each, reported as counters.
 #include <benchmark/benchmark.h>
 
@@ -88,7 +89,7 @@ void convertWithPath(benchmark::State& state, std::string (*optionsFor)(const De
     const std::string out = benchFile("path.dem");
     for (auto _ : state) {
         PathEvaluation evaluation(demo);
-        writeOutputDemo(demo, script, evaluation, out);
+        if (!writeOutputDemo(demo, script, evaluation, out)) return state.SkipWithError("output not written");
     }
     state.counters["velocity_change_per_block"] = largestVelocityChange(demo, script, 0);
     state.counters["velocity_change_1ms"] = largestVelocityChange(demo, script, 0.001);
@@ -97,6 +98,7 @@ void convertWithPath(benchmark::State& state, std::string (*optionsFor)(const De
 
 std::string linear(const Demo&) { return ""; }
 std::string smooth(const Demo&) { return "path smooth\n"; }
+std::string clean(const Demo&) { return "clean\n"; }
 // Smooth, zooming and looking at the player all along: the most a path asks.
 std::string smoothLookZoom(const Demo& demo) {
     char options[96];
@@ -124,6 +126,7 @@ void BM_ConvertLinearPath(benchmark::State& state) { convertWithPath(state, line
 void BM_ConvertSlowSegment(benchmark::State& state) { convertWithPath(state, slowSegment); }
 void BM_ConvertSmoothPath(benchmark::State& state) { convertWithPath(state, smooth); }
 void BM_ConvertSmoothLookZoom(benchmark::State& state) { convertWithPath(state, smoothLookZoom); }
+void BM_ConvertCleanCamera(benchmark::State& state) { convertWithPath(state, clean); }
 
 }  // namespace
 
@@ -131,3 +134,4 @@ BENCHMARK(BM_ConvertLinearPath)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ConvertSmoothPath)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ConvertSmoothLookZoom)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ConvertSlowSegment)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ConvertCleanCamera)->Unit(benchmark::kMillisecond)->MinTime(2);

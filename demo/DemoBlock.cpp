@@ -5,8 +5,9 @@
 
 #include "base/BinaryFile.h"
 #include "base/TextError.h"
-#include "messages/MessageReader.h"
+#include "messages/CleanCamera.h"
 #include "messages/EntityUpdateMessage.h"
+#include "messages/MessageReader.h"
 #include "messages/LongMessage.h"
 #include "messages/MessageVisitor.h"
 #include "messages/MessageWriteState.h"
@@ -35,6 +36,7 @@ public:
         const uint8_t opcode = message.opcode();
         block.holdsSignOnNumber = block.holdsSignOnNumber || opcode == SignOnNumMessage::OPCODE_BYTE;
         block.holdsServerInfo = block.holdsServerInfo || opcode == ServerInfoMessage::OPCODE_BYTE;
+        block.holdsPlayerScreen = block.holdsPlayerScreen || cleanCameraChanges(message);
         if (opcode == ServerInfoMessage::OPCODE_BYTE || opcode == VersionMessage::OPCODE_BYTE) {
             block.rewriteWhole();
         } else if (opcode == TimeMessage::OPCODE_BYTE && reader.position() <= block.length()) {
@@ -66,7 +68,7 @@ private:
 class Encoder : public MessageVisitor {
 public:
     Encoder(MessageBuffer& out, const MessageWriteState& output) : out(out), output(output) {}
-    void visit(const ServerMessage& message) override { message.write(out, output); }
+    void visit(const ServerMessage& message) override { writeAsShown(message, out, output); }
 
 private:
     MessageBuffer& out;
@@ -116,6 +118,7 @@ DemoBlock& DemoBlock::operator=(const DemoBlock& other) {
     intermission = other.intermission;
     holdsSignOnNumber = other.holdsSignOnNumber;
     holdsServerInfo = other.holdsServerInfo;
+    holdsPlayerScreen = other.holdsPlayerScreen;
     protocol = other.protocol;
     if (other.ownBytes) {
         copyBytes(other.data, other.size, other.viewAngles);
@@ -201,7 +204,9 @@ void DemoBlock::noteTime(int32_t start, int32_t end) {
 void DemoBlock::encodeInto(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra,
                            const ServerMessage* leading) const {
     if (leading) leading->write(out, output);
-    if (rewriteCount != REWRITE_WHOLE) {
+    // A clean camera leaves some of the copied messages out.
+    const bool cleaned = holdsPlayerScreen && output.blockView == BlockView::CLEAN_CAMERA;
+    if (rewriteCount != REWRITE_WHOLE && !cleaned) {
         copyRecordedBytes(out, output);
     } else {
         Encoder encoder(out, output);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -67,6 +68,11 @@ public:
     void encodeReplacing(MessageBuffer& out, const MessageWriteState& output, const ServerMessage* extra = nullptr,
                          const ServerMessage* leading = nullptr) const;
 
+    // Whether the block tells a moment of the game: a finite, nonzero time.
+    // A block without a time message, or with a corrupt one, tells none; it
+    // belongs to the moment of the timed block before it.
+    bool timed() const { return std::isfinite(time) && time != 0; }
+
     float viewAngles[3] = {0, 0, 0};
     float time = 0;
     bool intermission = false;
@@ -75,6 +81,9 @@ public:
     // end its game, so skipping steps pass over them.
     bool holdsSignOnNumber = false;
     bool holdsServerInfo = false;
+    // Whether the block holds a message that a clean camera leaves out or
+    // cuts (see CleanCamera): such a block is written anew for it.
+    bool holdsPlayerScreen = false;
     // The protocol in effect at the block's end, in which messages added to
     // the block are written.
     ProtocolFormat protocol;

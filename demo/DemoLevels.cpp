@@ -9,8 +9,6 @@
 
 namespace {
 
-bool isTimed(const DemoBlock& block) { return std::isfinite(block.time) && block.time != 0; }
-
 // The world's name as a player knows it: "maps/e1m2.bsp" is e1m2.
 std::string mapNameOf(const std::string& worldModel) {
     std::string name = worldModel.substr(worldModel.rfind('/') + 1);
@@ -67,7 +65,7 @@ int32_t playEndOf(const BlockList& blocks, const DemoLevel& level, bool lastLeve
         const int32_t searchFrom = lastLevel ? last - 1 : last;
         end = std::max(searchFrom, level.firstBlock);
         for (int32_t i = searchFrom; i >= level.firstBlock; --i) {
-            if (isTimed(blocks[static_cast<size_t>(i)])) {
+            if (blocks[static_cast<size_t>(i)].timed()) {
                 end = i;
                 break;
             }
@@ -87,7 +85,7 @@ float shifted(float time, float offset) {
 void placeLevel(BlockList& blocks, DemoLevel& level, bool first, bool& anyTimedBefore, float& lastTimeBefore) {
     for (int32_t i = level.firstBlock; i < level.endBlock; ++i) {
         DemoBlock& block = blocks[static_cast<size_t>(i)];
-        if (!isTimed(block)) continue;
+        if (!block.timed()) continue;
         if (!level.timed) {
             level.timed = true;
             // One second after the last moment before the level.

@@ -30,8 +30,7 @@ void Demo::placeBounds() {
 // A block that a skipping step may stop on, leaving a block of leftTime. A
 // time that is no finite number (a corrupt time message) tells no moment.
 static bool showsNewMoment(const DemoBlock& block, float leftTime) {
-    return std::isfinite(block.time) && block.time != 0 && block.time != leftTime &&
-           !block.holdsSignOnNumber;
+    return block.timed() && block.time != leftTime && !block.holdsSignOnNumber;
 }
 
 static float timeOfBlock(const BlockList& blocks, int32_t index) {

@@ -106,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CameraScript script;
     const ScriptLoad loaded = script.read(text, "fuzz");
     // A refused text leaves the script empty; a read one is all there.
-    FUZZ_CHECK(loaded || (script.segments.empty() && script.settings.empty()));
+    FUZZ_CHECK(loaded || (script.segments.empty() && script.settings.empty() && !script.clean));
     FUZZ_CHECK(loaded || loaded.error.rfind("Camera script fuzz, line ", 0) == 0);
     FUZZ_CHECK(script.segmentCount() == static_cast<int>(script.segments.size()));
     for (const auto& entry : script.settings) FUZZ_CHECK(script.isKeyTime(entry.first) && !entry.second.empty());

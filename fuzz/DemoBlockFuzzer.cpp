@@ -234,6 +234,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ParseState counting = secondStart;
     counting.merging = nullptr;
     FUZZ_CHECK(bytesParsed(firstEncoding, counting) == second.length());
+    // Through the player's eyes and from a clean camera, the encoding reads
+    // back whole too.
+    for (const BlockView view : {BlockView::PLAYER, BlockView::CLEAN_CAMERA}) {
+        MessageWriteState shown = outputWriting(firstModels);
+        shown.blockView = view;
+        const Bytes shownEncoding = encodedBytes(first, shown);
+        FUZZ_CHECK(bytesParsed(shownEncoding, counting) == static_cast<int32_t>(shownEncoding.size()));
+    }
     FUZZ_CHECK(sameTime(second.time, first.time));
     FUZZ_CHECK(second.intermission == first.intermission);
     // Server info and version messages switch layouts at the same places.

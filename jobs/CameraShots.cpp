@@ -10,15 +10,29 @@ CameraShots::CameraShots(const CameraScript& script, const FilmedLevels& path, P
     : path(path), evaluation(evaluation), cameraEntity(cameraEntity), zoom(script) {}
 
 CameraShot CameraShots::film(const DemoBlock& block, int32_t index, int32_t level, bool last) {
-    CameraShot shot = filmAt(block.time, block.protocol, index, level);
-    if (last) shot.command = zoom.released();
-    return shot;
+    std::string command;
+    if (block.timed()) {
+        command = shoot(block.time, index, level);
+    } else {
+        hold(level);
+    }
+    if (last) command = zoom.released();
+    return CameraShot(EntityUpdateMessage(cameraEntity, cameraPosition, cameraAngles, block.protocol), command);
 }
 
 CameraShot CameraShots::filmAt(float t, const ProtocolFormat& protocol, const ShownMoment& moment, int32_t level) {
-    anyPose = path.evaluate(evaluation, level, t, moment, cameraPosition, cameraAngles) || anyPose;
-    std::string command = zoom.filmed(t);
+    std::string command = shoot(t, moment, level);
     return CameraShot(EntityUpdateMessage(cameraEntity, cameraPosition, cameraAngles, protocol), command);
+}
+
+std::string CameraShots::shoot(float t, const ShownMoment& moment, int32_t level) {
+    anyPose = path.evaluate(evaluation, level, t, moment, cameraPosition, cameraAngles) || anyPose;
+    shotLevel = level;
+    return zoom.filmed(t);
+}
+
+void CameraShots::hold(int32_t level) {
+    if (level != shotLevel) anyPose = path.waitingPose(level, cameraPosition, cameraAngles) || anyPose;
 }
 
 std::unique_ptr<ServerMessage> CameraShots::release() {

@@ -17,6 +17,9 @@ struct ShownMoment;
 // entity's update at the path's pose for the block's time, and the zoom
 // commands that go with it. The pose carries over from block to block, so a
 // block outside every segment repeats the last one (zeros before the first).
+// A block without a time shows the moment of the block before it: it keeps
+// the camera's pose and zoom, and no path is evaluated for it; on a level
+// that has shown no moment yet, the camera waits where the level starts it.
 class CameraShots {
 public:
     CameraShots(const CameraScript& script, const FilmedLevels& path, PathEvaluation& evaluation, int cameraEntity);
@@ -37,6 +40,11 @@ public:
     bool placed() const { return anyPose; }
 
 private:
+    // The camera at a timed moment (a block's, or one between two blocks),
+    // and the zoom command it needs.
+    std::string shoot(float t, const ShownMoment& moment, int32_t level);
+    void hold(int32_t level);
+
     const FilmedLevels& path;
     PathEvaluation& evaluation;
     const int cameraEntity;
@@ -44,4 +52,5 @@ private:
     float cameraPosition[3] = {0, 0, 0};
     float cameraAngles[3] = {0, 0, 0};
     bool anyPose = false;
+    int32_t shotLevel = -1;  // the level of the last timed block filmed
 };

@@ -29,9 +29,6 @@ bool sameKey(const CameraKey& a, const CameraKey& b) {
 // A demo of several levels whose keys lie on none of them.
 const char* const NOTHING_FILMED = "No level is filmed: no camera key lies on a level";
 
-// A block the time of which is a moment of the game.
-bool isTimed(float time) { return std::isfinite(time) && time != 0; }
-
 class LevelSketcher {
 public:
     LevelSketcher(const Demo& demo, const CameraScript& script, PathEvaluation& evaluation, GameData& game)
@@ -102,7 +99,7 @@ private:
         for (int32_t block = camera.begin; block < camera.end; ++block) {
             const DemoBlock& shown = demo.blocks[static_cast<size_t>(block)];
             shots.film(shown, block, number, block == lastBlock);
-            if (isTimed(shown.time)) moments.emplace_back(shown.time, block);
+            if (shown.timed()) moments.emplace_back(shown.time, block);
             if (shots.placed()) sketch.camera.push_back({shots.position()[0], shots.position()[1]});
         }
         return moments;

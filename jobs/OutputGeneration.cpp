@@ -6,7 +6,9 @@
 #include "jobs/CameraShots.h"
 #include "jobs/FilmPacing.h"
 #include "jobs/FilmTimes.h"
+#include "messages/EmptyMessage.h"
 #include "messages/MessageWriteState.h"
+#include "script/CameraScript.h"
 #include "script/FilmClock.h"
 #include "script/FilmedLevels.h"
 
@@ -30,6 +32,14 @@ float firstMomentOf(const DemoLevels& levels) {
     return 0;
 }
 
+// What a block shows: the camera on a filmed level, its sign-on included,
+// up to its release at the intermission, clean when the script asks for it;
+// elsewhere the recording player's eyes.
+BlockView viewOf(bool showsCamera, bool clean) {
+    if (!showsCamera) return BlockView::PLAYER;
+    return clean ? BlockView::CLEAN_CAMERA : BlockView::CAMERA;
+}
+
 // The camera's pose and zoom carry over from block to block and from level
 // to level, and so does the film's clock.
 class OutputWriter {
@@ -42,7 +52,8 @@ public:
           shots(script, this->path, evaluation, demo.cameraEntity),
           film(script, firstMomentOf(demo.levels)),
           filmTimes(film),
-          pacing(demo, film) {
+          pacing(demo, film),
+          clean(script.clean) {
         writing.clock = &filmTimes;
     }
 
@@ -66,6 +77,7 @@ private:
             const DemoBlock& block = demo.blocks[static_cast<size_t>(i)];
             const bool playing = i >= camera.begin;
             const bool following = filmed && camera.holds(i);
+            writing.blockView = viewOf(filmed && i < camera.end, clean);  // its sign-on included
             if (playing && pacing.merges(i)) continue;
             if (playing && !pacing.writeInBetweens(i, file, writing, shots)) return false;
             const bool written = following ? writeFilmed(block, i, number) : writePlain(block);
@@ -75,10 +87,13 @@ private:
         return true;
     }
 
-    // The first block no longer filmed gives the zoom back.
+    // The first block no longer filmed gives the zoom back. A block that a
+    // clean camera left without messages (a sign-on block that only
+    // printed) keeps a no-op, as a demo's block cannot be empty.
     bool writePlain(const DemoBlock& block) {
         const std::unique_ptr<ServerMessage> release = shots.release();
         block.encodeReplacing(bytes, writing, release.get(), pacing.merged());
+        if (bytes.length == 0 && writing.blockView == BlockView::CLEAN_CAMERA) bytes.writeByte(NoOpMessage::OPCODE_BYTE);
         return file.writeBlock(bytes, block.viewAngles);
     }
 
@@ -98,6 +113,7 @@ private:
     const FilmClock film;
     FilmTimes filmTimes;
     FilmPacing pacing;
+    const bool clean;
 };
 
 }  // namespace

@@ -111,7 +111,7 @@ void LiveEditor::paceCommand(const std::vector<std::string>& arguments) {
 
 void LiveEditor::keysCommand() {
     const std::vector<CameraKey> keys = script.keysInPathOrder();
-    answer("keys: " + std::to_string(keys.size()));
+    answer("keys: " + std::to_string(keys.size()) + (script.clean ? ", the camera clean" : ""));
     for (const CameraKey& key : keys) answer(keyLine(key, script));
 }
 
@@ -138,6 +138,7 @@ void LiveEditor::helpCommand() {
     answer("  segment smooth|linear  the path of the segment played");
     answer("  fov F, roll R, look E|off  the key played: zoom, roll, entity to look at");
     answer("  speed S  the key played: demo seconds per second of film, 0.05 to 20");
+    answer("  clean on|off  the camera without the player's damage, flashes, tints, prints");
     answer("  show all|keys|off  what the world shows of the keys and the path");
     answer("  save     save the script now and go on editing");
     answer("  help     this list");

@@ -104,9 +104,10 @@ private:
     // Puts back what editing changed in the client, when Pivora ends editing:
     // its own field of view and the copying of centre prints.
     void releaseClient();
-    // Console lines that change the path: path, segment, fov, roll and look.
+    // Console lines that change the path: path, segment, fov, roll, look, speed and clean.
     bool runPathCommand(const std::string& command, const std::vector<std::string>& arguments);
     void pathCommand(const std::vector<std::string>& arguments);
+    void cleanCommand(const std::vector<std::string>& arguments);
     void segmentCommand(const std::vector<std::string>& arguments);
     void keySettingCommand(const std::string& command, const std::vector<std::string>& arguments);
     void applyMovement(const ClientInput& input);

@@ -11,6 +11,7 @@
 #include "messages/SetAngleMessage.h"
 #include "messages/TextMessage.h"
 #include "messages/WholeMessage.h"
+#include "script/CameraScript.h"
 
 namespace {
 
@@ -36,7 +37,10 @@ void LiveEditor::sendLiveFrame() {
 void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
     beginDatagram(writer, FLAG_UNRELIABLE);
     const DemoBlock& block = demo.currentBlock();
-    MessageBuffer encoded = block.encoded(writing);
+    // Along the script the client sees the camera as the output will show it.
+    MessageWriteState shown = writing;
+    shown.blockView = followScript && script.clean ? BlockView::CLEAN_CAMERA : BlockView::CAMERA;
+    MessageBuffer encoded = block.encoded(shown);
     const EntityUpdateMessage cameraUpdate(writing.cameraEntity, camera.position, camera.angles, block.protocol);
     const int32_t cameraLength = writtenAlone(cameraUpdate, writing).length;
     if (encoded.length + cameraLength <= room(writer)) encoded.copyTo(writer, -1);
@@ -49,8 +53,10 @@ void LiveEditor::composeLiveFrame(MessageBuffer& writer) {
         appendWhole(writer, SetAngleMessage(camera.angles[0], camera.angles[1], camera.angles[2], block.protocol),
                     writing);
     }
+    // A block without a time shows the moment playback stands at.
+    const float shownTime = block.timed() ? block.time : playbackTime;
     appendWhole(writer,
-                CenterPrintMessage(statusText(script, playbackTime, followScript, block.time, playedLevelName())),
+                CenterPrintMessage(statusText(script, playbackTime, followScript, shownTime, playedLevelName())),
                 writing);
     const std::string zoom = zoomCommand();
     if (!zoom.empty()) appendWhole(writer, StuffTextMessage(zoom), writing);

@@ -1,5 +1,6 @@
-// Console lines that change how the camera moves: the path of the script or
-// of the segment played, and the zoom, roll, target and speed of the key played.
+// Console lines that change how the camera moves and what it shows: the
+// path of the script or of the segment played, the zoom, roll, target and
+// speed of the key played, and the clean camera.
 // Each is answered; a bad value changes nothing. The frames show the change
 // at once while the camera follows the script, as the output will.
 #include <cmath>
@@ -33,6 +34,8 @@ bool LiveEditor::runPathCommand(const std::string& command, const std::vector<st
         segmentCommand(arguments);
     } else if (command == "fov" || command == "roll" || command == "look" || command == "speed") {
         keySettingCommand(command, arguments);
+    } else if (command == CLEAN_WORD) {
+        cleanCommand(arguments);
     } else {
         return false;
     }
@@ -44,6 +47,16 @@ void LiveEditor::pathCommand(const std::vector<std::string>& arguments) {
     if (!oneKindIn(arguments, kind)) return answer("path: give smooth or linear, as in path smooth");
     script.path = kind;
     answer(std::string("path: ") + wordOf(kind) + " wherever a segment has no path of its own");
+}
+
+void LiveEditor::cleanCommand(const std::vector<std::string>& arguments) {
+    const std::string now = script.clean ? "on" : "off";
+    if (arguments.size() != 1 || (arguments[0] != "on" && arguments[0] != "off")) {
+        return answer("clean: give on or off, as in clean on; now " + now);
+    }
+    script.clean = arguments[0] == "on";
+    answer(script.clean ? "clean: on, the camera shows no damage, bonus flash, powerup tint, print or centre print"
+                        : "clean: off, the camera shows the recording player's screen effects");
 }
 
 void LiveEditor::segmentCommand(const std::vector<std::string>& arguments) {

@@ -2,11 +2,15 @@
 
 #include "base/MessageBuffer.h"
 #include "messages/MessageReader.h"
+#include "messages/MessageWriteState.h"
 #include "messages/ModelRegistry.h"
 
 namespace {
 
 constexpr int AMMO_KINDS = 5;
+constexpr int32_t LARGEST_BYTE_MODEL = 0xFF;
+constexpr uint32_t FIRST_EXTENSION_BYTE = 0x00FF0000;
+constexpr uint32_t SECOND_EXTENSION_BYTE = 0xFF000000;
 
 struct WeaponModel {
     const char* name;
@@ -23,9 +27,13 @@ constexpr WeaponModel WEAPON_MODELS[] = {
 
 uint32_t ammoHighBit(int kind) { return ClientDataMessage::CLIENT_AMMO_HIGH << kind; }
 
+void writeOptionalByte(MessageBuffer& out, uint32_t written, uint32_t bit, int value) {
+    if (written & bit) out.writeByte(static_cast<uint8_t>(value & 0xFF));
+}
+
 }  // namespace
 
-ClientDataMessage::ClientDataMessage(MessageReader& in) {
+ClientDataMessage::ClientDataMessage(MessageReader& in) : format(in.format()) {
     bits = in.readShort();
     if (has(CLIENT_EXTEND1)) bits |= static_cast<uint32_t>(in.readByte()) << 16;
     if (has(CLIENT_EXTEND2)) bits |= static_cast<uint32_t>(in.readByte()) << 24;
@@ -43,6 +51,7 @@ ClientDataMessage::ClientDataMessage(MessageReader& in) {
     health = static_cast<int16_t>(in.readShort());
     for (uint16_t& count : ammo) count = in.readByte();
     activeWeapon = in.readByte();
+    recordedActiveWeapon = activeWeapon;
     readExtensions(in);
     if (weaponModel != 0) weaponModel = in.remapModel(weaponModel);
     if (activeWeapon == 0 && weaponModel != 0) deriveActiveWeapon(in);
@@ -82,17 +91,71 @@ uint32_t ClientDataMessage::keptAmmoHighBits() const {
     return kept;
 }
 
-void ClientDataMessage::write(MessageBuffer& out, const MessageWriteState&) const {
+void ClientDataMessage::write(MessageBuffer& out, const MessageWriteState& output) const {
+    switch (output.blockView) {
+        case BlockView::PLAYER: return writeAsRecorded(out);
+        case BlockView::CLEAN_CAMERA: return writeForCamera(out, items & ~POWERUP_ITEMS);
+        case BlockView::CAMERA: return writeForCamera(out, items);
+    }
+}
+
+void ClientDataMessage::writeForCamera(MessageBuffer& out, uint32_t shownItems) const {
     const uint32_t highBits = keptAmmoHighBits();
     out.writeByte(opcode());
     // No view field follows: view height 22, no kick, no view weapon.
     out.writeShort(highBits != 0 ? CLIENT_EXTEND1 : 0);
     if (highBits != 0) out.writeByte(highBits >> 16);
-    out.writeLong(items);
+    out.writeLong(shownItems);
     out.writeShort(health);
     for (uint16_t count : ammo) out.writeByte(count & 0xFF);
     out.writeByte(activeWeapon);
     for (int kind = 0; kind < AMMO_KINDS; ++kind) {
         if (highBits & ammoHighBit(kind)) out.writeByte(ammo[kind] >> 8);
     }
+}
+
+// A merged position the level's protocol cannot name becomes no model, as
+// in entity updates, rather than the model some cut-off number would name.
+int32_t ClientDataMessage::writtenWeaponModel() const {
+    return weaponModel <= format.modelLimit() ? weaponModel : 0;
+}
+
+uint32_t ClientDataMessage::writtenBits(int32_t model) const {
+    uint32_t written = bits & ~CLIENT_WEAPON_HIGH;
+    if (model > LARGEST_BYTE_MODEL) written |= CLIENT_WEAPON | CLIENT_WEAPON_HIGH;
+    if (written & SECOND_EXTENSION_BYTE) written |= CLIENT_EXTEND2;
+    if (written & FIRST_EXTENSION_BYTE) written |= CLIENT_EXTEND1;
+    return written;
+}
+
+// In the order the reading takes them.
+void ClientDataMessage::writeAsRecorded(MessageBuffer& out) const {
+    const int32_t model = writtenWeaponModel();
+    const uint32_t written = writtenBits(model);
+    out.writeByte(opcode());
+    out.writeShort(written & 0xFFFF);
+    writeOptionalByte(out, written, CLIENT_EXTEND1, written >> 16);
+    writeOptionalByte(out, written, CLIENT_EXTEND2, written >> 24);
+    writeOptionalByte(out, written, CLIENT_VIEW_HEIGHT, viewHeight);
+    writeOptionalByte(out, written, CLIENT_IDEAL_PITCH, idealPitch);
+    for (int axis = 0; axis < 3; ++axis) {
+        writeOptionalByte(out, written, CLIENT_PUNCH_X << axis, punch[axis]);
+        writeOptionalByte(out, written, CLIENT_VELOCITY_X << axis, velocity[axis]);
+    }
+    out.writeLong(items);
+    writeOptionalByte(out, written, CLIENT_WEAPON_FRAME, weaponFrame);
+    writeOptionalByte(out, written, CLIENT_ARMOR, armor);
+    writeOptionalByte(out, written, CLIENT_WEAPON, model);
+    out.writeShort(health);
+    for (uint16_t count : ammo) out.writeByte(count & 0xFF);
+    out.writeByte(recordedActiveWeapon);
+    writeExtensions(out, written);
+}
+
+void ClientDataMessage::writeExtensions(MessageBuffer& out, uint32_t written) const {
+    writeOptionalByte(out, written, CLIENT_WEAPON_HIGH, writtenWeaponModel() >> 8);
+    writeOptionalByte(out, written, CLIENT_ARMOR_HIGH, armor >> 8);
+    for (int kind = 0; kind < AMMO_KINDS; ++kind) writeOptionalByte(out, written, ammoHighBit(kind), ammo[kind] >> 8);
+    writeOptionalByte(out, written, CLIENT_WEAPON_FRAME_HIGH, weaponFrame >> 8);
+    writeOptionalByte(out, written, CLIENT_WEAPON_ALPHA, weaponAlpha);
 }

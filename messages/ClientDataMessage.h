@@ -3,13 +3,18 @@
 #include <cstdint>
 
 #include "messages/MessageClass.h"
+#include "messages/ProtocolFormat.h"
 
 class MessageReader;
 class MessageBuffer;
 
-// The recording player's state. Written without any view field, so a client
-// watching from the camera gets no view height, view kick or view weapon of
-// the player; the status bar fields stay, at their full width.
+// The recording player's state. In a block that shows the camera it is
+// written without any view field, so a client watching from the camera gets
+// no view height, view kick or view weapon of the player; the status bar
+// fields stay, at their full width. A clean camera also drops the powerups
+// from the items, which would tint the client's screen. In a block seen
+// through the player's eyes it is written as recorded, field for field, in
+// the level's protocol, its view weapon named by its merged model position.
 class ClientDataMessage final : public MessageClass<ClientDataMessage, ServerMessage, 15> {
 public:
     static constexpr uint32_t CLIENT_VIEW_HEIGHT = 0x0001;
@@ -29,6 +34,9 @@ public:
     static constexpr uint32_t CLIENT_WEAPON_FRAME_HIGH = 0x1000000;
     static constexpr uint32_t CLIENT_WEAPON_ALPHA = 0x2000000;
     static constexpr uint8_t DEFAULT_VIEW_HEIGHT = 22;
+    // Invisibility, invulnerability, the biosuit and quad damage: the items
+    // a client tints the screen for.
+    static constexpr uint32_t POWERUP_ITEMS = 0x00080000 | 0x00100000 | 0x00200000 | 0x00400000;
 
     explicit ClientDataMessage(MessageReader& in);
     void write(MessageBuffer& out, const MessageWriteState& output) const override;
@@ -46,8 +54,12 @@ public:
     // Current ammunition, then shells, nails, rockets, cells; each with the
     // high byte the extension bits carry.
     uint16_t ammo[5] = {0, 0, 0, 0, 0};
+    // The weapon the status bar highlights: the recorded one, or where that
+    // is 0, the one the view-weapon model tells.
     uint8_t activeWeapon = 0;
+    uint8_t recordedActiveWeapon = 0;
     uint8_t weaponAlpha = 0;
+    ProtocolFormat format;  // of the level it was read in
 
 private:
     bool has(uint32_t bit) const { return (bits & bit) != 0; }
@@ -55,5 +67,13 @@ private:
     void readHighByte(MessageReader& in, uint32_t bit, uint16_t& field) const;
     void readExtensions(MessageReader& in);
     uint32_t keptAmmoHighBits() const;
+    void writeForCamera(MessageBuffer& out, uint32_t shownItems) const;
+    void writeAsRecorded(MessageBuffer& out) const;
+    void writeExtensions(MessageBuffer& out, uint32_t written) const;
+    // The view-weapon model as the level's protocol can name it, 0 beyond.
+    int32_t writtenWeaponModel() const;
+    // The recorded bits with those that the written model and the
+    // extension bytes need.
+    uint32_t writtenBits(int32_t model) const;
     void deriveActiveWeapon(const MessageReader& in);
 };

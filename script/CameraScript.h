@@ -71,6 +71,9 @@ public:
 
     std::list<CameraSegment> segments;
     PathKind path = PathKind::LINEAR;
+    // The camera's blocks leave out what only the recording player saw on
+    // the screen (see CleanCamera): the option line "clean".
+    bool clean = false;
     // By key time; every entry names the time of a key and holds a setting.
     std::map<float, KeySettings> settings;
 

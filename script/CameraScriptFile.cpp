@@ -77,6 +77,7 @@ bool CameraScript::save(const std::string& path) const {
         (std::fprintf(file.stream(), "path %s", PATH_WORD_SMOOTH) <= 0 || !endOptionLine(file.stream()))) {
         return false;
     }
+    if (clean && (std::fputs(CLEAN_WORD, file.stream()) == EOF || !endOptionLine(file.stream()))) return false;
     for (const auto& [time, keySettings] : settings) {
         if (!keySettings.empty() && !writeSettings(file.stream(), time, keySettings)) return false;
     }

@@ -19,7 +19,7 @@ using Words = std::vector<std::string>;
 
 #define SETTING_WORDS "path smooth|linear, fov F, look E|off or speed S"
 constexpr char ANY_LINE[] =
-    "expected a key time:(x,y,z)->(pitch,yaw,roll), a path or key line, a comment (#) or a blank line";
+    "expected a key time:(x,y,z)->(pitch,yaw,roll), a path, clean or key line, a comment (#) or a blank line";
 
 // A setting line's fault, or none.
 struct LineFault {
@@ -77,6 +77,7 @@ public:
         const Words words = wordsOf(line);
         if (words.empty() || words[0][0] == '#') return {};
         if (words[0] == "path") return readPath(words);
+        if (words[0] == CLEAN_WORD) return readClean(words);
         if (words[0] == "key") return readKey(words);
         if (looksLikeKey(line)) return {"expected every key line before the other lines"};
         return {ANY_LINE};
@@ -84,6 +85,7 @@ public:
     int line() const { return lineNumber; }
 
     std::optional<PathKind> path;
+    bool clean = false;
     std::map<float, KeySettings> settings;
 
 private:
@@ -93,6 +95,14 @@ private:
         if (path) return {"expected one path line, the path is set on line " + std::to_string(pathLine)};
         path = kind;
         pathLine = lineNumber;
+        return {};
+    }
+
+    LineFault readClean(const Words& words) {
+        if (words.size() != 1) return {"expected clean alone on its line"};
+        if (clean) return {"expected one clean line, the camera is clean from line " + std::to_string(cleanLine)};
+        clean = true;
+        cleanLine = lineNumber;
         return {};
     }
 
@@ -118,6 +128,7 @@ private:
     const CameraScript& keys;
     int lineNumber;
     int pathLine = 0;
+    int cleanLine = 0;
     std::map<float, int> keyLines;
 };
 
@@ -159,6 +170,7 @@ ScriptLoad CameraScript::read(const std::string& text, const std::string& name) 
     }
     segments.splice(segments.end(), read.segments);
     if (options.path) path = *options.path;
+    clean = clean || options.clean;
     settings.insert(options.settings.begin(), options.settings.end());
     return {};
 }

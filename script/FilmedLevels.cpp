@@ -31,12 +31,15 @@ bool FilmedLevels::evaluate(PathEvaluation& evaluation, int32_t level, float t, 
     if (oneLevel) return evaluation.evaluate(script, t, moment, position, angles);
     if (!filmed(level)) return false;
     const LevelKeys& own = keys[static_cast<size_t>(level)];
-    // The first level's start is filmed as it always was.
-    if (level > 0 && t < own.first.time) {
-        std::copy(own.first.position, own.first.position + 3, position);
-        std::copy(own.first.angles, own.first.angles + 3, angles);
-        return true;
-    }
+    if (level > 0 && t < own.first.time) return waitingPose(level, position, angles);
     if (t > own.lastTime) return false;
     return evaluation.evaluate(script, t, moment, position, angles);
+}
+
+bool FilmedLevels::waitingPose(int32_t level, float position[3], float angles[3]) const {
+    if (oneLevel || level <= 0 || !filmed(level)) return false;
+    const CameraKey& first = keys[static_cast<size_t>(level)].first;
+    std::copy(first.position, first.position + 3, position);
+    std::copy(first.angles, first.angles + 3, angles);
+    return true;
 }

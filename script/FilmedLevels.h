@@ -25,6 +25,10 @@ public:
     // their values where the path gives none (false then).
     bool evaluate(PathEvaluation& evaluation, int32_t level, float t, const ShownMoment& moment, float position[3],
                   float angles[3]) const;
+    // Where the camera waits on a level until the path reaches its keys: at
+    // the first key on a filmed level after the first; elsewhere the outputs
+    // keep their values (false then), as the first level's start always did.
+    bool waitingPose(int32_t level, float position[3], float angles[3]) const;
 
 private:
     struct LevelKeys {

@@ -11,6 +11,7 @@
 constexpr char PATH_WORD_SMOOTH[] = "smooth";
 constexpr char PATH_WORD_LINEAR[] = "linear";
 constexpr char LOOK_WORD_OFF[] = "off";
+constexpr char CLEAN_WORD[] = "clean";
 // What every line the script writes ends in before the platform's line end,
 // key lines and option lines alike: the three spaces after a key.
 constexpr char LINE_TRAILER[] = "   ";

@@ -147,7 +147,7 @@ TEST_F(Driver, ScriptThatDoesNotReadWholeStopsTheRun) {
     };
     const Case cases[] = {
         {"TypoInASecondLine", keys + "9.000000:(64,0,0)->(0,9O,0)   12:(0,0,0)->(0,0,0)   \n",
-         "Camera script s.pvk, line 2: expected a key time:(x,y,z)->(pitch,yaw,roll), a path or key line, a comment (#) "
+         "Camera script s.pvk, line 2: expected a key time:(x,y,z)->(pitch,yaw,roll), a path, clean or key line, a comment (#) "
          "or a blank line"},
         {"FovOutOfRange", keys + "key 9 fov 200\n",
          "Camera script s.pvk, line 2: expected fov with a field of view from 10 to 170 degrees, once"},

@@ -80,7 +80,7 @@ TEST_F(PictureDriver, RefusedScriptAndUnwritablePicture) {
     const CommandResult refused = pivora("--picture p.svg in.dem s.pvk");
     EXPECT_EQ(refused.lines,
               concat({LOADED,
-                      {"Camera script s.pvk, line 1: expected a key time:(x,y,z)->(pitch,yaw,roll), a path or "
+                      {"Camera script s.pvk, line 1: expected a key time:(x,y,z)->(pitch,yaw,roll), a path, clean or "
                        "key line, a comment (#) or a blank line"}}));
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(fileBytes(dir + "/p.svg"), "earlier");

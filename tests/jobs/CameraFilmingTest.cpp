@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "FilmedShots.h"
 #include "demo/Demo.h"
 #include "jobs/OutputGeneration.h"
 #include "messages/BaselineMessage.h"
@@ -222,5 +223,90 @@ INSTANTIATE_TEST_SUITE_P(CameraFilming, LookAtOnRealDemos,
                              name = name.substr(name.find('/') + 1);
                              return name.substr(0, name.find('.'));
                          });
+
+// A block without a time message shows the moment of the block before it:
+// the camera's pose, view angles and zoom stay, and no zoom command comes.
+
+// Game blocks at 1.5 s + 0.1 s each; with untimed, a block that only
+// prints follows every third of them.
+SyntheticDemo zoomFixture(bool untimed) {
+    SyntheticDemo demo;
+    demo.block(wire::concat({wire::serverInfo("sample", {"maps/sample.bsp", "progs/player.mdl"}, {}), wire::signOnNum(1)}));
+    demo.block(wire::signOnNum(2)).block(wire::signOnNum(3));
+    for (int i = 0; i < 30; ++i) {
+        demo.block(wire::concat({wire::timeMessage(1.5f + 0.1f * static_cast<float>(i)), wire::entityOrigin(1, 8.0f * i, 0, 24, 0)}));
+        if (untimed && i % 3 == 1) demo.block(wire::printMessage("You got the shells\n"));
+    }
+    demo.block(wire::disconnect());
+    return demo;
+}
+
+const std::string UNTIMED_ZOOM_SCRIPT = "1.5:(0,0,0)->(0,0,0)   2.0:(50,0,0)->(0,40,0)\n"
+                                "2.0:(50,0,0)->(0,40,0)   4.0:(250,10,0)->(20,90,0)\n"
+                                "key 2.0 fov 90\nkey 4.0 fov 40\n";
+
+// The zoom commands of the timed blocks, by time.
+std::vector<std::pair<float, std::string>> timedCommands(const Demo& input, const Demo& output) {
+    std::vector<std::pair<float, std::string>> commands;
+    for (size_t i = 0; i < input.blocks.size(); ++i) {
+        if (!input.blocks[i].timed()) continue;
+        for (const std::string& command : shotOf(output, i).commands) commands.emplace_back(input.blocks[i].time, command);
+    }
+    return commands;
+}
+
+TEST(CameraFilming, BlocksWithoutATimeKeepTheZoomAndTheCameraBetweenZoomKeys) {
+    const Demo input = loadedSample(zoomFixture(true));
+    const Demo output = writtenOutput(input, scriptOf(UNTIMED_ZOOM_SCRIPT));
+    EXPECT_EQ(checkUntimedBlocks(input, output, "fixture"), 11);  // the final disconnect too
+    // The timed blocks zoom as they would without the untimed ones between them.
+    const Demo plainInput = loadedSample(zoomFixture(false));
+    const Demo plainOutput = writtenOutput(plainInput, scriptOf(UNTIMED_ZOOM_SCRIPT));
+    const auto commands = timedCommands(input, output);
+    EXPECT_EQ(commands, timedCommands(plainInput, plainOutput));
+    EXPECT_FALSE(commands.empty());
+}
+
+// The block index of the first timed block at or after index.
+int32_t timedFrom(const Demo& demo, int32_t index) {
+    while (!demo.blocks[static_cast<size_t>(index)].timed()) ++index;
+    return index;
+}
+
+void addPosedKey(CameraScript& script, float time, float x, float yaw) {
+    const float position[3] = {x, -x / 2, 64};
+    const float angles[3] = {10, yaw, 0};
+    script.addKey(time, position, angles);
+}
+
+TEST(CameraFilming, BlocksWithoutATimeKeepTheZoomOnARealDemoOf999) {
+    const std::string path = sharedDir() + "/demos-fitz/qs_e1m2_999.dem";
+    resetProcessState();
+    const Demo input = loaded(path);
+    if (input.blocks.size() < 1100) GTEST_SKIP() << "no " << path;
+    CameraScript script;
+    script.createFromDemo(input);
+    const float from = input.blocks[static_cast<size_t>(timedFrom(input, 500))].time;
+    const float to = input.blocks[static_cast<size_t>(timedFrom(input, 1000))].time;
+    addPosedKey(script, from, 100, 30);
+    addPosedKey(script, to, 400, 200);
+    script.settings[from].fov = 90;
+    script.settings[to].fov = 40;
+    const Demo output = writtenOutput(input, script);
+    EXPECT_GE(checkUntimedBlocks(input, output, path), 3);
+}
+
+TEST(CameraFilming, BlocksWithoutATimeKeepTheCameraOnTheSecondLevelOfARealDemo) {
+    const std::string path = sharedDir() + "/demos/3wctf_ctfdemo1.dem";
+    resetProcessState();
+    const Demo input = loaded(path);
+    if (input.levels.count() < 2) GTEST_SKIP() << "no " << path;
+    CameraScript script;
+    script.createFromDemo(input);
+    addPosedKey(script, 1249.023f, 100, 30);
+    addPosedKey(script, 1250.791f, 400, 200);
+    const Demo output = writtenOutput(input, script);
+    EXPECT_GE(checkUntimedBlocks(input, output, path, 1), 9);
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "FilmedShots.h"
 #include "demo/Demo.h"
 #include "jobs/OutputGeneration.h"
 #include "messages/EntityUpdateMessage.h"
@@ -21,8 +22,9 @@ namespace {
 // Level one: blocks 3 to 7 at 1.5 ... 1.9 s, then an intermission block at
 // 2 s when asked for; level two: its sign-on, then blocks at 1.2 ... 1.6 s
 // of its own clock, one second after level one's last moment on the
-// timeline (2.9 ... 3.3 s, or 3.0 ... 3.4 s after the intermission).
-SyntheticDemo twoLevels(bool intermission) {
+// timeline (2.9 ... 3.3 s, or 3.0 ... 3.4 s after the intermission), each
+// followed by a block without a time when asked for.
+SyntheticDemo twoLevels(bool intermission, bool untimed = false) {
     SyntheticDemo demo;
     for (const std::string level : {"one", "two"}) {
         demo.block(wire::concat({wire::serverInfo(level, {"maps/" + level + ".bsp", "progs/player.mdl"}, {}),
@@ -33,6 +35,7 @@ SyntheticDemo twoLevels(bool intermission) {
         for (int i = 0; i < 5; ++i) {
             const float t = first + 0.1f * static_cast<float>(i);
             demo.block(wire::concat({wire::timeMessage(t), wire::entityOrigin(1, 16.0f * i, 0, 24, 90)}));
+            if (untimed && level == "two") demo.block(wire::printMessage("Kill!\n"));
         }
         if (level == "one" && intermission) demo.block(wire::concat({wire::timeMessage(2.0f), wire::intermission()}));
     }
@@ -125,5 +128,33 @@ TEST_P(LevelFilmingTest, AKeyOnALevelFilmsItAndOnlyIt) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, LevelFilmingTest, ::testing::ValuesIn(FILMING_CASES),
                          [](const ::testing::TestParamInfo<FilmingCase>& info) { return info.param.name; });
+
+// A block without a time on a later level keeps the camera of the block
+// before it, between the level's keys and after its last one.
+TEST(LevelFilming, BlocksWithoutATimeKeepTheCameraOnALaterLevel) {
+    resetProcessState();
+    const std::string dir = freshTempDir("filming-untimed");
+    ASSERT_TRUE(twoLevels(false, true).writeTo(dir + "/in.dem"));
+    CoutCapture quiet;
+    Demo input;
+    ASSERT_TRUE(input.load(dir + "/in.dem"));
+    ASSERT_EQ(input.levels.count(), 2);
+    CameraScript script = scriptThrough({keyAt(1.5f, 0), keyAt(1.9f, 40), keyAt(3.0f, 100), keyAt(3.2f, 300)});
+    PathEvaluation evaluation(input);
+    ASSERT_TRUE(writeOutputDemo(input, script, evaluation, dir + "/out.dem"));
+    Demo output;
+    ASSERT_TRUE(output.load(dir + "/out.dem"));
+    // One after each of level two's five blocks, and the final disconnect.
+    EXPECT_EQ(checkUntimedBlocks(input, output, "two levels", 1), 6);
+    // Level two's blocks stand from 11 on, one with a time and one without
+    // in turn: its last key's block is 17, and the camera stays there.
+    ASSERT_FLOAT_EQ(input.blocks[17].time, 3.2f);
+    const Shot atLastKey = shotOf(output, 17);
+    for (size_t i = 18; i < input.blocks.size(); ++i) {
+        EXPECT_EQ(shotOf(output, i).camera, atLastKey.camera) << i;
+        EXPECT_EQ(shotOf(output, i).view, atLastKey.view) << i;
+    }
+}
+
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <iterator>
 
 #include "demo/Demo.h"
 #include "jobs/OutputGeneration.h"
+#include "messages/ClientDataMessage.h"
 #include "messages/EntityUpdateMessage.h"
 #include "messages/MessageWriteState.h"
 #include "messages/SetViewMessage.h"
@@ -77,7 +79,9 @@ using Pose = std::array<float, 6>;
 
 // The poses generation must give the filmed blocks of each level, evaluated
 // in block order from a fresh path state: on a later level the first key's
-// pose until the path reaches it, and the pose kept after its last key.
+// pose until the path reaches it, and the pose kept after its last key. A
+// block without a time keeps the pose of the block before it, or on a later
+// level that has shown no moment yet, waits at the first key.
 std::vector<Pose> expectedPoses(const Demo& input, const CameraScript& script) {
     CameraPathState state;
     std::vector<Pose> poses(input.blocks.size());
@@ -91,13 +95,17 @@ std::vector<Pose> expectedPoses(const Demo& input, const CameraScript& script) {
                      [&](const CameraKey& key) { return level.holdsTime(key.time); });
         const auto first = std::min_element(own.begin(), own.end(),
                                             [](const CameraKey& a, const CameraKey& b) { return a.time < b.time; });
+        bool shown = false;
         for (int32_t i = level.playStart; i < releaseOf(input, level); ++i) {
             const float t = input.blocks[static_cast<size_t>(i)].time;
-            if (input.levels.count() > 1 && number > 0 && t < first->time) {
+            const bool timed = input.blocks[static_cast<size_t>(i)].timed();
+            const bool waiting = input.levels.count() > 1 && number > 0 && (timed ? t < first->time : !shown);
+            shown = shown || timed;
+            if (waiting) {
                 pose = {first->position[0], first->position[1], first->position[2],
                         first->angles[0],   first->angles[1],   first->angles[2]};
-            } else if (input.levels.count() == 1 || own.empty() ||
-                       !std::all_of(own.begin(), own.end(), [t](const CameraKey& key) { return t > key.time; })) {
+            } else if (timed && (input.levels.count() == 1 || own.empty() ||
+                                 !std::all_of(own.begin(), own.end(), [t](const CameraKey& key) { return t > key.time; }))) {
                 script.evaluate(t, pose.data(), pose.data() + 3, state);
             }
             poses[static_cast<size_t>(i)] = pose;
@@ -129,14 +137,17 @@ void checkLevel(const Demo& input, const Demo& output, const CameraScript& scrip
     const DemoLevel& level = input.levels[number];
     const bool filmed = filmedLevel(input, script, level);
     const MessageWriteState writing = levelWriting(input, script, level);
-    const int32_t released = filmed ? releaseOf(input, level) : level.playStart;
+    const int32_t released = filmed ? releaseOf(input, level) : level.firstBlock;
     for (int32_t i = level.firstBlock; i < level.endBlock; ++i) {
         const DemoBlock& in = input.blocks[static_cast<size_t>(i)];
         const DemoBlock& out = output.blocks[static_cast<size_t>(i)];
         const std::string where = label + " level " + std::to_string(number + 1) + " block " + std::to_string(i);
         ASSERT_EQ(out.time, in.time) << where << ": time messages carry the recorded time";
         if (i < level.playStart || i >= released) {
-            EXPECT_EQ(loadedBytes(out), writtenBytes(in, writing)) << where << " is a copy";
+            // Seen through the player's eyes, the player state is as recorded.
+            MessageWriteState copied = writing;
+            copied.blockView = filmed && i < released ? BlockView::CAMERA : BlockView::PLAYER;
+            EXPECT_EQ(loadedBytes(out), writtenBytes(in, copied)) << where << " is a copy";
             EXPECT_EQ(std::vector<float>(out.viewAngles, out.viewAngles + 3),
                       std::vector<float>(in.viewAngles, in.viewAngles + 3))
                 << where;
@@ -268,6 +279,66 @@ Demo writtenOutput(const Demo& input, const CameraScript& script) {
     Demo output;
     EXPECT_TRUE(output.load(path));
     return output;
+}
+
+std::vector<const ClientDataMessage*> playerStatesOf(const std::vector<MessagePtr>& messages) {
+    std::vector<const ClientDataMessage*> states;
+    for (const MessagePtr& message : messages) {
+        if (const auto* state = dynamic_cast<const ClientDataMessage*>(message.get())) states.push_back(state);
+    }
+    return states;
+}
+
+// The recorded fields, the view weapon by name, as the two demos' model lists give it.
+std::string fieldsOf(const ClientDataMessage& state, const Demo& demo) {
+    char text[256];
+    std::snprintf(text, sizeof text, "bits %X height %u pitch %u punch %u %u %u velocity %u %u %u items %X frame %u armour %u "
+                  "health %d ammo %u %u %u %u %u weapon %u alpha %u model ",
+                  state.bits, state.viewHeight, state.idealPitch, state.punch[0], state.punch[1], state.punch[2],
+                  state.velocity[0], state.velocity[1], state.velocity[2], state.items, state.weaponFrame, state.armor,
+                  state.health, state.ammo[0], state.ammo[1], state.ammo[2], state.ammo[3], state.ammo[4],
+                  state.recordedActiveWeapon, state.weaponAlpha);
+    return text + demo.models.modelName(state.weaponModel);
+}
+
+// What the output shows through the recording player's eyes carries the
+// player's state as recorded: on every real demo of several levels, filmed
+// with a created script (its first level only), each player-state message
+// of a level without keys, and of the first level from its release at the
+// intermission on, is the recorded one, field for field.
+TEST(OutputGeneration, EveryRealDemoOfSeveralLevelsShowsThePlayersStateAsRecorded) {
+    int demos = 0;
+    for (const std::string& path : everyRealDemo()) {
+        resetProcessState();
+        CoutCapture quiet;
+        Demo input;
+        if (!input.load(path) || input.levels.count() < 2) continue;
+        ++demos;
+        const Demo output = writtenOutput(input, createdScript(input));
+        ASSERT_EQ(output.blocks.size(), input.blocks.size()) << path;
+
+        int compared = 0;
+        for (int32_t number = 0; number < input.levels.count(); ++number) {
+            const DemoLevel& level = input.levels[number];
+            // Only the first level holds keys: the others are the player's throughout.
+            const int32_t from = number == 0 ? releaseOf(input, level) : level.firstBlock;
+            for (int32_t i = from; i < level.endBlock; ++i) {
+                const auto recorded = input.blocks[static_cast<size_t>(i)].parsedMessages(&input.models);
+                const auto written = output.blocks[static_cast<size_t>(i)].parsedMessages(&output.models);
+                const auto recordedStates = playerStatesOf(recorded);
+                const auto writtenStates = playerStatesOf(written);
+                ASSERT_EQ(writtenStates.size(), recordedStates.size()) << path << " block " << i;
+                for (size_t k = 0; k < recordedStates.size(); ++k) {
+                    EXPECT_EQ(fieldsOf(*writtenStates[k], output), fieldsOf(*recordedStates[k], input))
+                        << path << " level " << number + 1 << " block " << i;
+                    ++compared;
+                }
+            }
+        }
+        EXPECT_GT(compared, 0) << path;
+        std::printf("  %-60s %6d player states as recorded\n", path.c_str(), compared);
+    }
+    if (demos == 0) GTEST_SKIP() << "no real demo of several levels in " << sharedDir();
 }
 
 TEST(OutputGeneration, KnownPoseAndUncoveredBlocks) {

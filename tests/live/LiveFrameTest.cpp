@@ -83,6 +83,28 @@ TEST_F(LiveFrameTest, FollowingFrameTurnsTheViewAndMarksTheKey) {
     EXPECT_EQ(nextFrame(), expected);
 }
 
+// A block without a time shows the moment playback stands at, not 0.00.
+TEST_F(LiveFrameTest, ABlockWithoutATimeShowsThePlaybackTime) {
+    editor.followScript = false;
+    demo.blocks.back().time = 0;
+    editor.playbackTime = 72.625f;
+    const Bytes expected = join({{0x00, 0x10, 0x00, 38, 0, 0, 0, 0}, HELLO_BLOCK, CAMERA_UPDATE, {0x1A},
+                                 textBytes("1:12.62")});
+    EXPECT_EQ(nextFrame(), expected);
+}
+
+// Along a clean script the recorded print goes; in free flight the client
+// sees the block as recorded.
+TEST_F(LiveFrameTest, ACleanScriptLeavesThePlayersPrintOutWhileFollowing) {
+    script.clean = true;
+    editor.followScript = true;
+    EXPECT_EQ(nextFrame(), join({{0x00, 0x10, 0x00, 38, 0, 0, 0, 0}, CAMERA_UPDATE, SET_ANGLE, {0x1A},
+                                 textBytes("(+)\n1:15.25")}));
+    editor.followScript = false;
+    EXPECT_EQ(nextFrame(), join({{0x00, 0x10, 0x00, 38, 0, 0, 0, 1}, HELLO_BLOCK, CAMERA_UPDATE, {0x1A},
+                                 textBytes("1:15.25")}));
+}
+
 TEST_F(LiveFrameTest, PausedFramesRepeatTheBlockWithConsecutiveSequenceNumbers) {
     editor.followScript = true;
     editor.playbackTime = 72.625f;  // half way: a bar
@@ -107,8 +129,9 @@ struct FitCase {
 
 class OversizedBlockTest : public LiveFrameTest, public ::testing::WithParamInterface<FitCase> {};
 
-// Following outside every segment, at block time 0: the status message is
-// 1A "0.00" 00, 6 bytes; header 8, camera update 13, set-angle 4.
+// Following outside every segment, on a block without a time at playback
+// time 0: the status message is 1A "0.00" 00, 6 bytes; header 8, camera
+// update 13, set-angle 4.
 TEST_P(OversizedBlockTest, FrameNeverOutgrowsItsBufferAndKeepsWholeMessages) {
     const FitCase& c = GetParam();
     const Bytes bytes = printBlockOfSize(c.blockSize);
@@ -116,6 +139,7 @@ TEST_P(OversizedBlockTest, FrameNeverOutgrowsItsBufferAndKeepsWholeMessages) {
     demo.blocks[0] = DemoBlock(bytes.data(), static_cast<int32_t>(bytes.size()), angles);
     script = CameraScript();
     editor.followScript = true;
+    editor.playbackTime = 0;
 
     MessageBuffer writer(ClientLink::SEND_BUFFER_SIZE);
     editor.composeLiveFrame(writer);

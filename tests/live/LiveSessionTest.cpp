@@ -123,6 +123,7 @@ protected:
             if (data.flags == FLAG_LAST_RELIABLE) reliablesBetweenFrames.push_back(data.payload);
             if (data.flags != FLAG_UNRELIABLE) continue;
             EXPECT_TRUE(readLiveFrame(datagram.bytes, next));
+            frameBytes = datagram.bytes;
             EXPECT_EQ(next.length, datagram.bytes.size());
             EXPECT_EQ(next.sequence, expectedSequence++);
             return next;
@@ -199,7 +200,12 @@ protected:
     uint32_t unreliableSequence = 0;
     uint32_t expectedSequence = 0;
     LiveFrame frame;
+    Bytes frameBytes;  // the datagram of the last frame
 };
+
+bool holdsText(const Bytes& bytes, const std::string& text) {
+    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
+}
 
 TEST_F(LiveSessionTest, FlyPlaceKeysUseEveryImpulseAndDisconnect) {
     ASSERT_NO_FATAL_FAILURE(startEditing());
@@ -554,6 +560,52 @@ TEST_F(LiveSessionTest, LevelChangesTakeTheClientAlong) {
         ASSERT_GE(block.size(), 13u) << i;
         EXPECT_EQ(block[block.size() - 11] | block[block.size() - 10] << 8, CAMERA_ENTITY) << "block " << i;
     }
+}
+
+// The sample, each of its game blocks printing a line the recording player saw.
+SyntheticDemo printingDemo() {
+    SyntheticDemo demo("-1\n");
+    demo.block(wire::concat({wire::serverInfo("sample", {"maps/sample.bsp", "progs/player.mdl"}, {}), wire::signOnNum(1)}));
+    demo.block(wire::concat({wire::setView(1), wire::signOnNum(2)}));
+    demo.block(wire::signOnNum(3));
+    for (int i = 0; i < 20; ++i) {
+        demo.block(wire::concat({wire::timeMessage(1.5f + 0.1f * static_cast<float>(i)),
+                                 wire::entityOrigin(1, 16.0f * i, 0, 24, 90), wire::printMessage("Kill!\n")}));
+    }
+    demo.block(wire::concat({wire::timeMessage(3.5f), wire::intermission(), wire::printMessage("Kill!\n")}));
+    demo.block(wire::disconnect());
+    return demo;
+}
+
+// cmd clean takes the player's prints out of what the client sees along the
+// script, not in free flight; keys shows it, and the script and the output
+// keep it.
+TEST_F(LiveSessionTest, CleanCommandCleansTheViewAlongTheScript) {
+    ASSERT_TRUE(printingDemo().writeTo(demoPath));
+    ASSERT_NO_FATAL_FAILURE(startEditing());
+    command("seek 1.5");  // paused, following the script
+    frame = nextFrame();
+    EXPECT_TRUE(holdsText(frameBytes, "Kill!"));
+    command("clean on");
+    frame = nextFrame();
+    EXPECT_TRUE(holdsText(frameBytes, "clean: on"));
+    EXPECT_FALSE(holdsText(frameBytes, "Kill!"));
+    command("keys");
+    frame = nextFrame();
+    EXPECT_TRUE(holdsText(frameBytes, "keys: 2, the camera clean\n"));
+    impulse(100);  // free flight shows the block as recorded
+    EXPECT_TRUE(holdsText(frameBytes, "Kill!"));
+
+    client->sendTo(SERVER_ADDRESS, dataPort, clientWire::datagram(FLAG_UNRELIABLE, unreliableSequence, clientWire::disconnect()));
+    EXPECT_EQ(pivora->finish(), 0);
+    std::ifstream saved(scriptPath);
+    const std::string script((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(script.find("\nclean   \n"), std::string::npos) << script;
+    // The filmed blocks 3 to 22 print nothing; the intermission's block still does.
+    const std::vector<Bytes> blocks = demoBlocks(folder + "/live.dem");
+    ASSERT_EQ(blocks.size(), 25u);
+    for (size_t i = 3; i <= 22; ++i) EXPECT_FALSE(holdsText(blocks[i], "Kill!")) << "block " << i;
+    EXPECT_TRUE(holdsText(blocks[23], "Kill!"));
 }
 
 TEST_F(LiveSessionTest, HostileSenderBurstChangesNothing) {

@@ -99,7 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
         PathCommandCase{"SpeedBelowRange", 3.25f, "speed 0.04", SPEED_USAGE, "", 0},
         PathCommandCase{"SpeedZero", 3.25f, "speed 0", SPEED_USAGE, "", 0},
         PathCommandCase{"SpeedNan", 3.25f, "speed nan", SPEED_USAGE, "", 0},
-        PathCommandCase{"SpeedOffAKey", 2.5f, "speed 0.5", "no key at 2.50", "", 0}),
+        PathCommandCase{"SpeedOffAKey", 2.5f, "speed 0.5", "no key at 2.50", "", 0},
+        PathCommandCase{"CleanOn", 2.5f, "clean on",
+                        "clean: on, the camera shows no damage, bonus flash, powerup tint, print or centre print",
+                        "clean   \n", 0},
+        PathCommandCase{"CleanOff", 2.5f, "clean off", "clean: off, the camera shows the recording player's screen effects",
+                        "", 0},
+        PathCommandCase{"CleanWithoutAWord", 2.5f, "clean", "clean: give on or off, as in clean on; now off", "", 0},
+        PathCommandCase{"CleanWithAnotherWord", 2.5f, "clean yes", "clean: give on or off, as in clean on; now off", "",
+                        0}),
     [](const ::testing::TestParamInfo<PathCommandCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PathCommandTest, KeysListsEachKeysSettings) {
@@ -111,6 +119,17 @@ TEST_F(PathCommandTest, KeysListsEachKeysSettings) {
               (std::vector<std::string>{"keys: 3\n", "  1.50 at (0.0 0.0 0.0) looking (0.0 0.0 0.0) path smooth\n",
                                         "  3.25 at (30.0 0.0 0.0) looking (0.0 0.0 0.0) fov 45.5 look 1 speed 0.25\n",
                                         "  5.40 at (40.0 0.0 0.0) looking (0.0 0.0 0.0)\n"}));
+}
+
+TEST_F(PathCommandTest, KeysShowsACleanCameraAndOffTakesItBack) {
+    editor.runConsoleCommand("clean on");
+    editor.runConsoleCommand("keys");
+    EXPECT_EQ(editor.consoleAnswers[1], "keys: 3, the camera clean\n");
+    editor.runConsoleCommand("clean off");
+    editor.consoleAnswers.clear();
+    editor.runConsoleCommand("keys");
+    EXPECT_EQ(editor.consoleAnswers.front(), "keys: 3\n");
+    EXPECT_FALSE(script.clean);
 }
 
 // The frames carry the zoom the output will show while the camera follows

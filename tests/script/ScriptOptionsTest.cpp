@@ -70,7 +70,10 @@ INSTANTIATE_TEST_SUITE_P(
                       "key 1.000000 speed 0.050000   \nkey 4.000000 speed 20.000000   \n"},
         RoundTripCase{"CommentsAndBlankLinesGo", "\n# the zoom\n   \nkey 4 fov 30   \n  # end\n",
                       "key 4.000000 fov 30.000000   \n"},
-        RoundTripCase{"TimeInAnyNotationTheKeyReaderTakes", "key 2.5e0 fov 20\n", "key 2.500000 fov 20.000000   \n"}),
+        RoundTripCase{"TimeInAnyNotationTheKeyReaderTakes", "key 2.5e0 fov 20\n", "key 2.500000 fov 20.000000   \n"},
+        RoundTripCase{"Clean", "clean\n", "clean   \n"},
+        RoundTripCase{"CleanAfterThePathBeforeTheKeys", "key 4 fov 60\n  clean  \npath smooth\n",
+                      "path smooth   \nclean   \nkey 4.000000 fov 60.000000   \n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- Refusals --------------------------------------------------------------
@@ -92,10 +95,11 @@ TEST_P(OptionRefusal, NamesTheLineAndReadsNothing) {
     EXPECT_EQ(script.segmentCount(), 1);
     EXPECT_TRUE(script.settings.empty());
     EXPECT_EQ(script.path, PathKind::LINEAR);
+    EXPECT_FALSE(script.clean);
 }
 
 const std::string ANY_LINE =
-    "expected a key time:(x,y,z)->(pitch,yaw,roll), a path or key line, a comment (#) or a blank line";
+    "expected a key time:(x,y,z)->(pitch,yaw,roll), a path, clean or key line, a comment (#) or a blank line";
 
 INSTANTIATE_TEST_SUITE_P(
     ScriptOptions, OptionRefusal,
@@ -117,6 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"PathWithoutAKind", KEYS + "path\n", "line 3: expected path smooth or path linear"},
         RefusalCase{"PathGivenTwice", KEYS + "path smooth\n# again\npath linear\n",
                     "line 5: expected one path line, the path is set on line 3"},
+        RefusalCase{"CleanGivenTwice", KEYS + "clean\n\nclean\n",
+                    "line 5: expected one clean line, the camera is clean from line 3"},
+        RefusalCase{"CleanWithAWord", KEYS + "clean on\n", "line 3: expected clean alone on its line"},
         RefusalCase{"KeyTimeOfNoKey", KEYS + "key 2.4 fov 50\n",
                     "line 3: expected the time of a key after key, no key has the time 2.4"},
         RefusalCase{"KeyTimeNotANumber", KEYS + "key one fov 50\n", "line 3: expected a key time after key"},
