@@ -5,6 +5,7 @@
 #include "messages/CenterPrintMessage.h"
 #include "messages/DamageMessage.h"
 #include "messages/EmptyMessage.h"
+#include "messages/MessageWriteState.h"
 #include "messages/TextMessage.h"
 
 namespace {

@@ -107,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"KeysTakesNoArguments", "keys all", "keys: takes no arguments\n", 1, BEFORE},
         CommandCase{"LevelsListsEachLevel", "levels", "levels: 1\n", 2, BEFORE},
         CommandCase{"LevelsTakesNoArguments", "levels 2", "levels: takes no arguments\n", 1, BEFORE},
-        CommandCase{"HelpListsTheCommands", "help", "Pivora commands, sent with cmd (bind F5 \"cmd seek 60\"):\n", 12,
+        CommandCase{"HelpListsTheCommands", "help", "Pivora commands, sent with cmd (bind F5 \"cmd seek 60\"):\n", 13,
                     BEFORE},
         CommandCase{"SaveWithoutAScriptFile", "save", "save: this run has no script file\n", 1, BEFORE},
         CommandCase{"Unknown", "jump 3", "unknown command \"jump\": cmd help lists what Pivora understands\n", 1,
