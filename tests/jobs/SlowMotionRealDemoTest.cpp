@@ -156,6 +156,47 @@ void checkSlowSegment(const std::string& path, float around, Path kind = Path::L
     }
 }
 
+Demo converted(const Demo& input, const CameraScript& script, const std::string& name) {
+    const std::string out = freshTempDir(name) + "/out.dem";
+    PathEvaluation evaluation(input);
+    Demo output;
+    if (!writeOutputDemo(input, script, evaluation, out)) return output;
+    CoutCapture quiet;
+    output.load(out);
+    return output;
+}
+
+// A clean camera leaves the same messages out of a slow or a fast film as
+// out of one at the recording's speed on the same path: in-between and
+// merged blocks neither bring back what it leaves out nor lose what it keeps.
+void checkCleanFilm(const std::string& path, float around) {
+    Demo input;
+    {
+        CoutCapture quiet;
+        ASSERT_TRUE(input.load(path));
+    }
+    float slowFrom = 0;
+    CameraScript paced = slowSegmentScript(input, around, SLOW, SLOW_SECONDS, slowFrom);
+    paced.clean = true;
+    CameraScript asRecorded = paced;
+    for (auto& setting : asRecorded.settings) setting.second.speed.reset();
+    const Demo pacedFilm = converted(input, paced, "clean-paced");
+    const Demo plainFilm = converted(input, asRecorded, "clean-as-recorded");
+    ASSERT_EQ(pacedFilm.levels.count(), input.levels.count()) << path;
+    ASSERT_EQ(plainFilm.levels.count(), input.levels.count()) << path;
+    int pacedHolding = 0, plainHolding = 0;
+    EXPECT_TRUE(onceMessagesOf(pacedFilm, pacedHolding) == onceMessagesOf(plainFilm, plainHolding))
+        << path << " at " << around;
+}
+
+TEST(SlowMotionRealDemos, EveryDemoCleanInASlowAndAFastFilm) {
+    if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
+    for (const std::string& path : everyRealDemo()) {
+        checkCleanFilm(path, 1);
+        checkCleanFilm(path, 20);
+    }
+}
+
 TEST(SlowMotionRealDemos, EveryDemoWithASlowSegment) {
     if (everyRealDemo().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
     for (const std::string& path : everyRealDemo()) checkSlowSegment(path, 1);
