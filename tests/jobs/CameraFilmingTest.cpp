@@ -19,6 +19,7 @@
 #include "script/PathEvaluation.h"
 #include "script/Rotation.h"
 #include "support/CoutCapture.h"
+#include "support/OutputDemos.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
 #include "support/SyntheticDemo.h"
@@ -27,25 +28,11 @@ namespace {
 
 constexpr double PI = 3.14159265358979323846;
 
-Demo loaded(const std::string& path) {
-    CoutCapture quiet;
-    Demo demo;
-    EXPECT_TRUE(demo.load(path)) << path;
-    return demo;
-}
-
 Demo loadedSample(const SyntheticDemo& file) {
     resetProcessState();
     const std::string path = freshTempDir("filming") + "/in.dem";
     EXPECT_TRUE(file.writeTo(path));
-    return loaded(path);
-}
-
-Demo writtenOutput(const Demo& input, const CameraScript& script) {
-    const std::string path = freshTempDir("filmed") + "/out.dem";
-    PathEvaluation evaluation(input);
-    EXPECT_TRUE(writeOutputDemo(input, script, evaluation, path));
-    return loaded(path);
+    return loadedDemo(path);
 }
 
 CameraScript scriptOf(const std::string& text) {
@@ -173,7 +160,7 @@ TEST_P(LookAtOnRealDemos, EveryBlockBetweenTwoLookingKeysPointsAtThePlayer) {
     const std::string path = sharedDir() + "/" + GetParam().file;
     if (realDemos().empty() && realFitzDemos().empty()) GTEST_SKIP() << "no real demos in " << sharedDir();
     resetProcessState();
-    const Demo input = loaded(path);
+    const Demo input = loadedDemo(path);
     // Three keys over the first 20 s of play, high above where the player starts, all looking at entity 1.
     const float t0 = input.startTime();
     char text[600];
@@ -282,7 +269,7 @@ void addPosedKey(CameraScript& script, float time, float x, float yaw) {
 TEST(CameraFilming, BlocksWithoutATimeKeepTheZoomOnARealDemoOf999) {
     const std::string path = sharedDir() + "/demos-fitz/qs_e1m2_999.dem";
     resetProcessState();
-    const Demo input = loaded(path);
+    const Demo input = loadedDemo(path);
     if (input.blocks.size() < 1100) GTEST_SKIP() << "no " << path;
     CameraScript script;
     script.createFromDemo(input);
@@ -299,7 +286,7 @@ TEST(CameraFilming, BlocksWithoutATimeKeepTheZoomOnARealDemoOf999) {
 TEST(CameraFilming, BlocksWithoutATimeKeepTheCameraOnTheSecondLevelOfARealDemo) {
     const std::string path = sharedDir() + "/demos/3wctf_ctfdemo1.dem";
     resetProcessState();
-    const Demo input = loaded(path);
+    const Demo input = loadedDemo(path);
     if (input.levels.count() < 2) GTEST_SKIP() << "no " << path;
     CameraScript script;
     script.createFromDemo(input);

@@ -15,6 +15,7 @@
 #include "script/CameraScript.h"
 #include "script/PathEvaluation.h"
 #include "support/CoutCapture.h"
+#include "support/OutputDemos.h"
 #include "support/Paths.h"
 #include "support/ProcessState.h"
 #include "support/SyntheticDemo.h"
@@ -268,17 +269,6 @@ Demo loadedSample(const SyntheticDemo& file) {
     Demo demo;
     EXPECT_TRUE(demo.load(path));
     return demo;
-}
-
-// The output demo written, and loaded again.
-Demo writtenOutput(const Demo& input, const CameraScript& script) {
-    const std::string path = freshTempDir("generated") + "/out.dem";
-    PathEvaluation evaluation(input);
-    EXPECT_TRUE(writeOutputDemo(input, script, evaluation, path));
-    CoutCapture quiet;
-    Demo output;
-    EXPECT_TRUE(output.load(path));
-    return output;
 }
 
 std::vector<const ClientDataMessage*> playerStatesOf(const std::vector<MessagePtr>& messages) {

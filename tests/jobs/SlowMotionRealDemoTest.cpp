@@ -19,6 +19,7 @@
 #include "script/FilmClock.h"
 #include "script/PathEvaluation.h"
 #include "support/CoutCapture.h"
+#include "support/OutputDemos.h"
 #include "support/Paths.h"
 #include "support/SpeedScripts.h"
 
@@ -156,16 +157,6 @@ void checkSlowSegment(const std::string& path, float around, Path kind = Path::L
     }
 }
 
-Demo converted(const Demo& input, const CameraScript& script, const std::string& name) {
-    const std::string out = freshTempDir(name) + "/out.dem";
-    PathEvaluation evaluation(input);
-    Demo output;
-    if (!writeOutputDemo(input, script, evaluation, out)) return output;
-    CoutCapture quiet;
-    output.load(out);
-    return output;
-}
-
 // A clean camera leaves the same messages out of a slow or a fast film as
 // out of one at the recording's speed on the same path: in-between and
 // merged blocks neither bring back what it leaves out nor lose what it keeps.
@@ -180,8 +171,8 @@ void checkCleanFilm(const std::string& path, float around) {
     paced.clean = true;
     CameraScript asRecorded = paced;
     for (auto& setting : asRecorded.settings) setting.second.speed.reset();
-    const Demo pacedFilm = converted(input, paced, "clean-paced");
-    const Demo plainFilm = converted(input, asRecorded, "clean-as-recorded");
+    const Demo pacedFilm = writtenOutput(input, paced, "clean-paced");
+    const Demo plainFilm = writtenOutput(input, asRecorded, "clean-as-recorded");
     ASSERT_EQ(pacedFilm.levels.count(), input.levels.count()) << path;
     ASSERT_EQ(plainFilm.levels.count(), input.levels.count()) << path;
     int pacedHolding = 0, plainHolding = 0;
