@@ -57,7 +57,7 @@ void FilmPacing::enterLevel(int32_t number) {
 // A moment of the game: timed, and no level or sign-on stage begins there.
 bool FilmPacing::isMoment(int32_t index) const {
     const DemoBlock& block = demo.blocks[static_cast<size_t>(index)];
-    return std::isfinite(block.time) && block.time != 0 && !block.holdsServerInfo && !block.holdsSignOnNumber;
+    return block.timed() && !block.holdsServerInfo && !block.holdsSignOnNumber;
 }
 
 bool FilmPacing::merges(int32_t index) {
