@@ -197,6 +197,41 @@ TEST(CinematicInTheRealClient, SmoothPathZoomAndLookAtThePlayer) {
     EXPECT_GT(screenshotDifference(dir + "/camera/shot-3.png", dir + "/camera/shot-5.png"), 0.3);
 }
 
+// qs_e1m2_999.dem seen from a camera above the player while an ogre hurts
+// him (3.4 to 4 s into playback): the recording player's screen turns red in
+// the plain film, and stays as the camera sees it in the clean one. The shots
+// reach past the moment, for a client slowed by a busy machine.
+TEST(CleanInTheRealClient, TheHurtPlayersRedScreenStaysOffTheCamera) {
+    const std::string missing = kitMissing();
+    if (!missing.empty()) GTEST_SKIP() << "real-client check skipped: " << missing;
+    const std::string dir = freshTempDir("clean-hurt");
+    const std::string input = sharedDir() + "/demos-fitz/qs_e1m2_999.dem";
+    const std::string keys =
+        "1.400000:(1496.000000,1300.000000,250.000000)->(20.000000,270.000000,0.000000)   "
+        "31.000000:(1496.000000,1300.000000,250.000000)->(20.000000,270.000000,0.000000)   \n";
+    std::string shotTimes;
+    std::vector<std::string> shots;
+    for (int tenths = 28; tenths <= 60; tenths += 2) {
+        const std::string at = std::to_string(tenths / 10) + "." + std::to_string(tenths % 10);
+        shotTimes += " " + at;
+        shots.push_back("shot-" + at + ".png");
+    }
+    double reddest[2] = {0, 0};
+    for (const bool clean : {false, true}) {
+        const std::string name = clean ? "clean" : "plain";
+        std::ofstream(dir + "/" + name + ".pvk") << keys << (clean ? "clean\n" : "") << "key 1.4 look 1\n";
+        const CommandResult conversion = convert(input, dir + "/" + name + ".pvk", dir + "/" + name + ".dem", dir);
+        ASSERT_EQ(conversion.status, 0) << joined(conversion.lines);
+        const CommandResult played = playDemo(dir + "/" + name + ".dem", dir + "/" + name, "7" + shotTimes, false);
+        ASSERT_EQ(played.status, 0) << joined(played.lines);
+        for (const std::string& shot : shots) {
+            reddest[clean] = std::max(reddest[clean], redShare(dir + "/" + name + "/" + shot));
+        }
+    }
+    EXPECT_GT(reddest[false], 0.5) << "the plain film never shows the player hurt; shots in " << dir;
+    EXPECT_LT(reddest[true], 0.05) << "the clean camera shows the player's red screen; shots in " << dir;
+}
+
 // The recorded player's pose in its first update on a level that places it.
 bool playerPoseOn(const Demo& demo, const DemoLevel& level, float position[3], float angles[3]) {
     for (int32_t i = level.playStart; i < level.endBlock; ++i) {

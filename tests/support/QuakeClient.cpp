@@ -65,3 +65,18 @@ double screenshotDifference(const std::string& first, const std::string& second)
     }
     return static_cast<double>(differing) / static_cast<double>(pixels);
 }
+
+double redShare(const std::string& png) {
+    const std::string image = rawPixels(png);
+    const size_t header = image.find('\n') + 1;
+    const size_t pixels = std::min((image.size() - header) / 3, VIEW_PIXELS);
+    if (pixels == 0) return 0;
+    size_t red = 0;
+    for (size_t p = 0; p < pixels; ++p) {
+        const int r = static_cast<unsigned char>(image[header + 3 * p]);
+        const int g = static_cast<unsigned char>(image[header + 3 * p + 1]);
+        const int b = static_cast<unsigned char>(image[header + 3 * p + 2]);
+        red += r >= 60 && r > 3 * std::max(g, b);
+    }
+    return static_cast<double>(red) / static_cast<double>(pixels);
+}

@@ -13,3 +13,7 @@ extern const char* const KIT_CLIENTS[2];
 // The share of pixels of the 3D view of two screenshots of the same size that
 // differ noticeably; 1 when they cannot be read or differ in size.
 double screenshotDifference(const std::string& first, const std::string& second);
+// The share of pixels of the 3D view of a screenshot that are plainly red,
+// as the client tints the screen of a player who is hurt; 0 when it cannot
+// be read.
+double redShare(const std::string& png);
