@@ -1,10 +1,8 @@
 #include "support/WineProgram.h"
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 
-#include <ace/OS_NS_unistd.h>
 #include <gtest/gtest.h>
 
 #include "support/RunCommand.h"
@@ -16,12 +14,10 @@ namespace {
 std::string buildWindowsDir() { return std::string(PIVORA_SOURCE_DIR) + "/build-windows"; }
 std::string buildPrefix() { return buildWindowsDir() + "/wine-prefix"; }
 
-// A folder for one test's prefix beside the build's prefix: the process id
-// and a count within the process keep side-by-side tests apart.
-std::string newTestPrefix() {
-    static std::atomic<int> made{0};
-    return buildWindowsDir() + "/test-prefixes/" + std::to_string(ACE_OS::getpid()) + "-" +
-           std::to_string(made++);
+// A folder for one test's prefix beside the build's prefix, named after the
+// test's own folder, which no test running beside it shares.
+std::string testPrefixFor(const std::string& dir) {
+    return buildWindowsDir() + "/test-prefixes/" + fs::path(dir).filename().string();
 }
 
 }  // namespace
@@ -35,7 +31,9 @@ std::string WineProgram::missing() {
     return "";
 }
 
-WineProgram::WineProgram(const std::string& dir) : prefix(newTestPrefix()), wrapper(dir + "/pivora-wine") {
+WineProgram::WineProgram(const std::string& dir) : prefix(testPrefixFor(dir)), wrapper(dir + "/pivora-wine") {
+    // One left by a run that was killed goes first, as cp would link into it.
+    fs::remove_all(prefix);
     fs::create_directories(fs::path(prefix).parent_path());
     // Links only: a copy of the whole prefix would take hundreds of
     // megabytes. The registry files are rewritten in place, so they are

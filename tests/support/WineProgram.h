@@ -13,7 +13,8 @@
 class WineProgram {
 public:
     // Makes a prefix of its own and dir/pivora-wine, the command that runs
-    // pivora.exe in it with the arguments it is given.
+    // pivora.exe in it with the arguments it is given; dir is the test's own
+    // folder (see freshTempDir), one a test.
     explicit WineProgram(const std::string& dir);
     ~WineProgram();
     WineProgram(const WineProgram&) = delete;
